@@ -1,0 +1,55 @@
+#include "engine/core/Component.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/SequenceScheduler.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Component::Component() = default;
+
+Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
+
+Component::~Component() { StopAllSequences(); }
+
+Transform& Component::transform() const { return m_node->transform(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (m_enabled == enabled) return;
+  m_enabled = enabled;
+  if (m_node && m_node->world()) m_node->world()->Reconcile(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return m_enabled && m_node && m_node->activeInHierarchy(); }
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  if (!m_node || !m_node->world()) {
+    Log::Error(std::string(TypeName()) + ": a timed sequence can only run on a component of a scene node");
+    return {};
+  }
+  if (!m_node->activeInHierarchy()) {
+    // Matches what happens to running sequences when the node goes inactive.
+    Log::Warning(std::string(TypeName()) + " on '" + m_node->name() +
+                 "': a timed sequence was not started because the node is inactive");
+    return {};
+  }
+  std::erase_if(m_sequences, [](const auto& w) { return w.expired(); });
+  std::shared_ptr<SequenceState> state = sequence.Release();
+  if (!state) return {};
+  // Known to the component before its first step, so that step can already stop it.
+  m_sequences.push_back(state);
+  m_node->world()->scheduler().Start(state, this);
+  return SequenceHandle(state);
+}
+
+void Component::StopAllSequences() {
+  auto sequences = std::move(m_sequences);
+  m_sequences.clear();
+  for (auto& weak : sequences)
+    if (auto state = weak.lock()) state->Stop();
+}
+
+}  // namespace engine

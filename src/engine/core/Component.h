@@ -1,0 +1,140 @@
+#pragma once
+// Component: a behaviour on a node. The engine calls its hooks; what exists at each:
+//
+//   OnCreate      once, the first time the node is active in the hierarchy. The node, its other
+//                 components and its children exist; other components may not have run OnCreate
+//                 yet unless their type has a lower ExecutionOrder().
+//   OnEnabled     each time the component becomes enabled on an active node (right after OnCreate
+//                 the first time).
+//   Start         once, before the first FixedUpdate or Update it takes part in. Every component
+//                 created in the same batch (scene load, Instantiate) has run OnCreate.
+//   FixedUpdate   each physics step, before the physics world advances.
+//   Update        each frame.
+//   PostUpdate    each frame, after every Update and the frame's sequences.
+//   OnDisabled    when disabled, when the node leaves the active hierarchy, or before destruction.
+//   OnDestroyed   once, when the component or its node is destroyed (only if OnCreate ran).
+//   OnTriggerBegin/End, OnCollisionBegin: physics contacts of colliders on this node.
+//
+// Hooks of a type run in ExecutionOrder() order (lower first), then in creation order. A hook
+// that throws is logged with the component and node names; the frame goes on.
+//
+// Copying: Instantiate copies components with their copy constructor (SPINFORGE_COMPONENT
+// provides Clone). Fields that must not be copied (subscriptions, run-time caches) go in
+// NotCopied<T>. A component holding handles into its own node tree overrides RemapReferences.
+
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Sequence.h"
+
+namespace engine {
+
+class Node;
+class Transform;
+class Collider;
+struct Collision;
+
+// Maps objects of a template tree to their copies during Instantiate.
+class ObjectRemap {
+ public:
+  void Add(const Object* original, Object* copy) { m_map[original] = copy; }
+  Object* Find(const Object* original) const {
+    auto it = m_map.find(original);
+    return it == m_map.end() ? nullptr : it->second;
+  }
+  // Points the handle at the copy when it pointed into the template; leaves it alone otherwise.
+  template <class T>
+  void Apply(Handle<T>& handle) const {
+    if (Object* copy = Find(handle.Get())) handle = static_cast<T*>(copy);
+  }
+
+ private:
+  std::unordered_map<const Object*, Object*> m_map;
+};
+
+// A member that a copy starts without (default-constructed), e.g. NotCopied<Subscription>.
+template <class T>
+struct NotCopied {
+  T value{};
+  NotCopied() = default;
+  NotCopied(const NotCopied&) {}
+  NotCopied& operator=(const NotCopied&) { return *this; }
+  NotCopied(NotCopied&&) = default;
+  NotCopied& operator=(NotCopied&&) = default;
+  T* operator->() { return &value; }
+  const T* operator->() const { return &value; }
+  T& operator*() { return value; }
+  const T& operator*() const { return value; }
+};
+
+class Component : public Object {
+ public:
+  Component();
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  Node& node() const { return *m_node; }
+  Transform& transform() const;
+  bool attached() const { return m_node != nullptr; }
+
+  bool enabled() const { return m_enabled; }
+  void SetEnabled(bool enabled);
+  // Enabled and on a node that is active in the hierarchy.
+  bool isActiveAndEnabled() const;
+
+  // Lower runs earlier in every hook. The data bank's loader and the game manager use negative
+  // orders so that their creation steps come before every other component's.
+  virtual int ExecutionOrder() const { return 0; }
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  virtual std::string_view TypeName() const = 0;
+  virtual void RemapReferences(const ObjectRemap&) {}
+
+  virtual void OnCreate() {}
+  virtual void OnEnabled() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void PostUpdate() {}
+  virtual void OnDisabled() {}
+  virtual void OnDestroyed() {}
+  virtual void OnTriggerBegin(Collider&) {}
+  virtual void OnTriggerEnd(Collider&) {}
+  virtual void OnCollisionBegin(const Collision&) {}
+
+  // Runs the sequence up to its first wait now; it then resumes between frames.
+  SequenceHandle StartSequence(Sequence sequence);
+  void StopSequence(SequenceHandle& handle) { handle.Stop(); }
+  void StopAllSequences();
+
+ private:
+  friend class Node;
+  friend class World;
+
+  Node* m_node = nullptr;
+  bool m_enabled = true;
+  bool m_created = false;       // OnCreate ran
+  bool m_enabledNotified = false;  // OnEnabled ran and OnDisabled has not yet
+  bool m_started = false;
+  bool m_destroyRequested = false;
+  bool m_queuedForStart = false;
+  std::uint64_t m_createOrder = 0;
+  std::vector<std::weak_ptr<SequenceState>> m_sequences;
+};
+
+}  // namespace engine
+
+// Declares a concrete component type: its copy for Instantiate, its type name and its full type
+// name (namespace included, dot-separated). Leaves the class in public access.
+#define SPINFORGE_COMPONENT(Type) SPINFORGE_COMPONENT_FULL(Type, #Type)
+#define SPINFORGE_COMPONENT_FULL(Type, FullName)                           \
+ public:                                                                   \
+  static constexpr std::string_view StaticTypeName() { return #Type; }     \
+  static constexpr std::string_view FullTypeName() { return FullName; }    \
+  std::unique_ptr<::engine::Component> Clone() const override {            \
+    return std::make_unique<Type>(*this);                                  \
+  }                                                                        \
+  std::string_view TypeName() const override { return StaticTypeName(); }

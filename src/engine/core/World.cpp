@@ -1,0 +1,334 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <exception>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/SequenceScheduler.h"
+
+namespace engine {
+namespace {
+
+bool ByOrder(const Component* a, const Component* b) {
+  int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+  if (oa != ob) return oa < ob;
+  return a->InstanceId() < b->InstanceId();
+}
+
+template <class Fn>
+void ForEachNode(Node& node, Fn&& fn) {
+  fn(node);
+  // Snapshot: a hook may add children while we walk.
+  std::vector<Node*> children;
+  for (const auto& c : node.children()) children.push_back(c.get());
+  for (Node* c : children) ForEachNode(*c, fn);
+}
+
+}  // namespace
+
+World::World(SequenceScheduler& scheduler) : m_scheduler(scheduler) {}
+
+World::~World() {
+  m_tearingDown = true;
+  while (!m_roots.empty()) DestroyImmediate(*m_roots.back());
+}
+
+Node& World::CreateNode(std::string name, Node* parent) {
+  auto owned = std::make_unique<Node>(std::move(name));
+  Node& node = *owned;
+  node.m_world = this;
+  if (parent && parent->world() == this) {
+    owned->m_parent = parent;
+    parent->m_children.push_back(std::move(owned));
+  } else {
+    if (parent) Log::Error("CreateNode: the parent '" + parent->name() + "' is not in this world; made a root");
+    m_roots.push_back(std::move(owned));
+  }
+  return node;
+}
+
+void World::AdoptRoot(std::unique_ptr<Node> node) {
+  node->m_parent = nullptr;
+  m_roots.push_back(std::move(node));
+}
+
+std::unique_ptr<Node> World::ReleaseRoot(Node& node) {
+  auto it = std::find_if(m_roots.begin(), m_roots.end(), [&](const auto& r) { return r.get() == &node; });
+  if (it == m_roots.end()) return nullptr;
+  std::unique_ptr<Node> owned = std::move(*it);
+  m_roots.erase(it);
+  return owned;
+}
+
+Node* World::FindNode(std::string_view name) const {
+  Node* found = nullptr;
+  for (const auto& root : m_roots) {
+    if (found) break;
+    ForEachNode(*root, [&](Node& n) {
+      if (!found && n.name() == name && n.activeInHierarchy()) found = &n;
+    });
+  }
+  return found;
+}
+
+// ---- hooks ----------------------------------------------------------------------------------
+
+void World::Call(Component& c, Hook hook) {
+  try {
+    switch (hook) {
+      case Hook::Create: c.OnCreate(); break;
+      case Hook::Enabled: c.OnEnabled(); break;
+      case Hook::Start: c.Start(); break;
+      case Hook::FixedUpdate: c.FixedUpdate(); break;
+      case Hook::Update: c.Update(); break;
+      case Hook::PostUpdate: c.PostUpdate(); break;
+      case Hook::Disabled: c.OnDisabled(); break;
+      case Hook::Destroyed: c.OnDestroyed(); break;
+    }
+  } catch (const std::exception& e) {
+    static const char* names[] = {"OnCreate", "OnEnabled", "Start", "FixedUpdate", "Update", "PostUpdate",
+                                  "OnDisabled", "OnDestroyed"};
+    Log::Error(std::string(c.TypeName()) + " on '" + c.node().name() + "': " + names[static_cast<int>(hook)] +
+               " failed: " + e.what());
+  }
+}
+
+void World::OnComponentAttached(Component& c) { c.m_createOrder = m_nextCreateOrder++; }
+
+void World::Reconcile(Node& subtree) {
+  ForEachNode(subtree, [this](Node& n) {
+    std::vector<Component*> components;
+    for (const auto& c : n.components()) components.push_back(c.get());
+    for (Component* c : components) Reconcile(*c);
+  });
+}
+
+void World::Reconcile(Component& c) {
+  if (!c.m_node || c.m_node->world() != this) return;
+  Node& node = *c.m_node;
+  if (node.activeInHierarchy()) {
+    if (!c.m_created) {
+      if (m_batchDepth > 0) {
+        if (std::find(m_batchQueue.begin(), m_batchQueue.end(), &c) == m_batchQueue.end())
+          m_batchQueue.push_back(&c);
+        return;
+      }
+      c.m_created = true;
+      m_incoming.push_back(&c);
+      Call(c, Hook::Create);
+    }
+    bool should = c.m_enabled && node.activeInHierarchy();
+    if (should && !c.m_enabledNotified) {
+      c.m_enabledNotified = true;
+      if (!c.m_started && !c.m_queuedForStart) {
+        c.m_queuedForStart = true;
+        m_pendingStart.push_back(&c);
+      }
+      Call(c, Hook::Enabled);
+    } else if (!should && c.m_enabledNotified) {
+      c.m_enabledNotified = false;
+      Call(c, Hook::Disabled);
+    }
+  } else {
+    if (c.m_enabledNotified) {
+      c.m_enabledNotified = false;
+      Call(c, Hook::Disabled);
+    }
+    c.StopAllSequences();
+  }
+}
+
+void World::EndBatch() {
+  if (--m_batchDepth > 0) return;
+  while (!m_batchQueue.empty()) {
+    auto queue = std::move(m_batchQueue);
+    m_batchQueue.clear();
+    std::stable_sort(queue.begin(), queue.end(), ByOrder);
+    for (Component* c : queue) Reconcile(*c);
+  }
+}
+
+void World::MergeIncoming() {
+  if (m_incoming.empty()) return;
+  m_live.insert(m_live.end(), m_incoming.begin(), m_incoming.end());
+  m_incoming.clear();
+  std::stable_sort(m_live.begin(), m_live.end(), ByOrder);
+}
+
+void World::RunStarts() {
+  while (!m_pendingStart.empty()) {
+    auto pending = std::move(m_pendingStart);
+    m_pendingStart.clear();
+    std::stable_sort(pending.begin(), pending.end(), ByOrder);
+    for (Component* c : pending) {
+      c->m_queuedForStart = false;
+      if (c->m_started || !c->isActiveAndEnabled()) continue;
+      c->m_started = true;
+      Call(*c, Hook::Start);
+    }
+  }
+}
+
+void World::RunPass(Hook hook) {
+  MergeIncoming();
+  // m_live does not grow during the pass (new components wait in m_incoming) and nothing is
+  // removed from it before FlushDestroyed.
+  const std::size_t count = m_live.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = m_live[i];
+    if (c->m_started && c->isActiveAndEnabled()) Call(*c, hook);
+  }
+}
+
+void World::RunFixedUpdate() { RunPass(Hook::FixedUpdate); }
+void World::RunUpdate() { RunPass(Hook::Update); }
+void World::RunPostUpdate() { RunPass(Hook::PostUpdate); }
+
+// ---- destruction ----------------------------------------------------------------------------
+
+void World::Destroy(Node& node) {
+  if (node.m_destroyRequested) return;
+  node.m_destroyRequested = true;
+  m_pendingDestroy.emplace_back(&node);
+}
+
+void World::Destroy(Component& component) {
+  if (component.m_destroyRequested) return;
+  component.m_destroyRequested = true;
+  m_pendingDestroy.emplace_back(&component);
+}
+
+void World::Forget(const std::vector<Component*>& gone) {
+  if (gone.empty()) return;
+  std::unordered_set<const Component*> set(gone.begin(), gone.end());
+  auto dead = [&](const Component* c) { return set.count(c) != 0; };
+  std::erase_if(m_live, dead);
+  std::erase_if(m_incoming, dead);
+  std::erase_if(m_pendingStart, dead);
+  std::erase_if(m_batchQueue, dead);
+}
+
+void World::DestroyImmediate(Node& node) {
+  std::vector<Component*> components;
+  ForEachNode(node, [&](Node& n) {
+    for (const auto& c : n.components()) components.push_back(c.get());
+  });
+  for (Component* c : components) {
+    if (c->m_enabledNotified) {
+      c->m_enabledNotified = false;
+      Call(*c, Hook::Disabled);
+    }
+    c->StopAllSequences();
+  }
+  for (Component* c : components)
+    if (c->m_created) {
+      c->m_created = false;
+      Call(*c, Hook::Destroyed);
+    }
+  Forget(components);
+  // A hook above may have moved the node; release it from wherever it now is.
+  std::unique_ptr<Node> owned = node.parent() ? node.parent()->DetachChild(node) : ReleaseRoot(node);
+  owned.reset();
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.m_enabledNotified) {
+    c.m_enabledNotified = false;
+    Call(c, Hook::Disabled);
+  }
+  c.StopAllSequences();
+  if (c.m_created) {
+    c.m_created = false;
+    Call(c, Hook::Destroyed);
+  }
+  Forget({&c});
+  Node& node = *c.m_node;
+  auto it = std::find_if(node.m_components.begin(), node.m_components.end(),
+                         [&](const auto& owned) { return owned.get() == &c; });
+  if (it != node.m_components.end()) node.m_components.erase(it);
+}
+
+void World::FlushDestroyed() {
+  // Hooks that run here may ask for more destruction; those go in the same flush.
+  for (int round = 0; round < 64 && !m_pendingDestroy.empty(); ++round) {
+    auto pending = std::move(m_pendingDestroy);
+    m_pendingDestroy.clear();
+    for (auto& handle : pending) {
+      Object* object = handle.Get();
+      if (!object) continue;  // already gone with a destroyed parent
+      if (auto* node = dynamic_cast<Node*>(object))
+        DestroyImmediate(*node);
+      else if (auto* component = dynamic_cast<Component*>(object))
+        DestroyComponentNow(*component);
+    }
+  }
+}
+
+void World::UnloadScene() {
+  std::vector<Node*> doomed;
+  for (const auto& root : m_roots)
+    if (!root->persistent()) doomed.push_back(root.get());
+  std::vector<Handle<Node>> handles(doomed.begin(), doomed.end());
+  for (auto& h : handles)
+    if (Node* n = h.Get()) DestroyImmediate(*n);
+}
+
+// ---- copies ---------------------------------------------------------------------------------
+
+std::unique_ptr<Node> World::CopyTree(const Node& original, ObjectRemap& remap) const {
+  auto copy = std::make_unique<Node>(original.name());
+  remap.Add(&original, copy.get());
+  copy->m_activeSelf = original.m_activeSelf;
+  copy->m_layer = original.m_layer;
+  copy->m_tag = original.m_tag;
+  copy->m_transform.CopyLocalFrom(original.m_transform);
+  for (const auto& c : original.components()) {
+    std::unique_ptr<Component> cc = c->Clone();
+    remap.Add(c.get(), cc.get());
+    cc->m_node = copy.get();
+    copy->m_components.push_back(std::move(cc));
+  }
+  for (const auto& child : original.children()) {
+    std::unique_ptr<Node> cc = CopyTree(*child, remap);
+    cc->m_parent = copy.get();
+    copy->m_children.push_back(std::move(cc));
+  }
+  return copy;
+}
+
+void World::SetWorld(Node& node) {
+  node.m_world = this;
+  for (const auto& c : node.components()) OnComponentAttached(*c);
+  for (const auto& child : node.children()) SetWorld(*child);
+}
+
+Node& World::Instantiate(const Node& original, Node* parent) {
+  Batch batch(*this);
+  ObjectRemap remap;
+  std::unique_ptr<Node> copy = CopyTree(original, remap);
+  copy->SetName(original.name() + "(Clone)");
+  ForEachNode(*copy, [&](Node& n) {
+    for (const auto& c : n.components()) c->RemapReferences(remap);
+  });
+  Node& node = *copy;
+  SetWorld(node);
+  if (parent && parent->world() == this) {
+    copy->m_parent = parent;
+    parent->m_children.push_back(std::move(copy));
+  } else {
+    m_roots.push_back(std::move(copy));
+  }
+  Reconcile(node);
+  return node;
+}
+
+Node& World::Instantiate(const Node& original, Vec3 position, Quat rotation, Node* parent) {
+  Batch batch(*this);  // keep the copy's hooks until it stands where it belongs
+  Node& node = Instantiate(original, parent);
+  node.transform().SetPosition(position);
+  node.transform().SetRotation(rotation);
+  return node;
+}
+
+}  // namespace engine
