@@ -1,1 +1,102 @@
-int main() { return 0; }
+// spinforge: the game. Parses the command line, opens the save file, and runs the frame loop on
+// build index 0 until the frame budget is spent or the player leaves.
+
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BuiltinScenes.h"
+#include "CommandLine.h"
+#include "game/flow/ContentLoaders.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "sdk/ZelvoHub.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) { g_stop = 1; }
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) {
+    std::fprintf(stderr, "spinforge: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const Options& options = parsed.options;
+  if (options.help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+
+  if (!options.contentDir.empty()) {
+    if (!std::filesystem::is_directory(options.contentDir)) {
+      std::fprintf(stderr, "spinforge: --content: '%s' is not a directory\n", options.contentDir.c_str());
+      return 2;
+    }
+    engine::Resources::SetContentRoot(options.contentDir);
+  }
+
+  bool headless = options.headless;
+  if (!headless) {
+    // The window back end is not part of this build yet: run the simulation without one.
+    std::fprintf(stderr, HasDisplay() ? "spinforge: no window back end in this build; running headless\n"
+                                      : "spinforge: no display found; running headless\n");
+    headless = true;
+  }
+  RegisterGameContentLoaders();
+
+  std::filesystem::path prefsPath =
+      options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath() : std::filesystem::path(options.prefsPath);
+  std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::Open(prefsPath);
+  engine::PreferenceStore::SetCurrent(prefs.get());
+  if (prefs->persistent())
+    ZelvoGames::Sdk::ZelvoHub::Instance().bridge().SetEventLogPath(
+        ZelvoGames::Sdk::ZelvoHub::EventLogBeside(prefs->path()));
+
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  engine::EngineSettings settings;
+  settings.deterministic = headless;
+  if (options.seed) {
+    settings.seed = *options.seed;
+    settings.seedRandom = true;
+  }
+  int exitCode = 0;
+  {
+    engine::Engine engine(settings);
+    auto flush = engine.AddPhaseCallback(engine::FramePhase::Flush, [&] { prefs->Flush(); });
+    RegisterBuiltinScenes(engine.scenes());
+    if (!engine.Start(0)) {
+      std::fprintf(stderr, "spinforge: the first scene could not be loaded\n");
+      exitCode = 1;
+    } else {
+      long long frames = options.frames.value_or(600);
+      long long ran = 0;
+      while (ran < frames && !g_stop && !engine.quitRequested()) {
+        engine.Step();
+        ++ran;
+      }
+      std::printf("spinforge: %lld frames, %.2f simulated seconds, scene \"%s\" (build index %d)\n", ran,
+                  engine.clock().realtimeSinceStartup, engine.scenes().activeSceneName().c_str(),
+                  engine.scenes().activeSceneIndex());
+    }
+  }
+  if (!prefs->Flush()) exitCode = exitCode ? exitCode : 1;
+  engine::PreferenceStore::SetCurrent(nullptr);
+  return exitCode;
+}

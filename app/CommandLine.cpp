@@ -1,0 +1,75 @@
+#include "CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  if (text.empty()) return false;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: spinforge [options]\n"
+         "\n"
+         "  --headless        run without a window (simulated time, as fast as possible)\n"
+         "  --frames N        stop after N frames (headless default: 600, ten seconds of play)\n"
+         "  --seed S          seed the shared random generator (a whole number)\n"
+         "  --prefs PATH      keep saves in this file instead of the user's data folder\n"
+         "  --content DIR     read content (scenes, data assets) from DIR\n"
+         "  --help            show this text\n"
+         "\n"
+         "Saves live in $XDG_DATA_HOME/spinforge/prefs.sqlite3 (default ~/.local/share/spinforge/)\n"
+         "unless --prefs names a file; progression reports go to events.jsonl beside it.\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult r;
+  auto fail = [&r](std::string message) {
+    r.error = std::move(message);
+    return r;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* what) -> const std::string* {
+      if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
+        r.error = a + " needs a value (" + what + ")";
+        return nullptr;
+      }
+      return &args[++i];
+    };
+    if (a == "--help" || a == "-h") {
+      r.options.help = true;
+    } else if (a == "--headless") {
+      r.options.headless = true;
+    } else if (a == "--frames") {
+      const std::string* v = value("a whole number of frames, e.g. --frames 600");
+      if (!v) return r;
+      long long n = 0;
+      if (!ParseNumber(*v, n) || n < 0)
+        return fail("--frames: '" + *v + "' is not a whole number of frames (0 or more)");
+      r.options.frames = n;
+    } else if (a == "--seed") {
+      const std::string* v = value("a whole number, e.g. --seed 42");
+      if (!v) return r;
+      std::uint64_t s = 0;
+      if (!ParseNumber(*v, s)) return fail("--seed: '" + *v + "' is not a whole number from 0 to 18446744073709551615");
+      r.options.seed = s;
+    } else if (a == "--prefs") {
+      const std::string* v = value("the path of the save file");
+      if (!v) return r;
+      r.options.prefsPath = *v;
+    } else if (a == "--content") {
+      const std::string* v = value("the content directory");
+      if (!v) return r;
+      r.options.contentDir = *v;
+    } else {
+      return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  return r;
+}

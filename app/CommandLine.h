@@ -1,0 +1,25 @@
+#pragma once
+// The program's options. Parse never exits: it returns the options or one error line that names
+// the option and says what it expects.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct Options {
+  bool help = false;
+  bool headless = false;
+  std::optional<long long> frames;  // frames to run; headless runs default to 600 (10 s)
+  std::optional<std::uint64_t> seed;
+  std::string prefsPath;            // empty: the default location
+  std::string contentDir;           // empty: the default content directory
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // empty on success
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();

@@ -1,0 +1,98 @@
+// The program as a player or CI runs it: options, the headless run and its save file.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CommandLine.h"
+#include "engine/prefs/PreferenceStore.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+  int exitCode;
+  std::string output;
+};
+
+RunResult Spinforge(const std::string& args) {
+  std::string command = std::string(SPINFORGE_BINARY) + " " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 512> buffer;
+  while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
+  int status = pipe ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+fs::path TempDir(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("spinforge-app-" + std::to_string(::getpid()) + "-" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST(Program, HelpListsTheOptions) {
+  RunResult r = Spinforge("--help");
+  EXPECT_EQ(r.exitCode, 0);
+  for (const char* option : {"--headless", "--frames", "--seed", "--prefs", "--help"})
+    EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(Program, BadOptionsGetOneLineNamingTheOptionAndExitCode2) {
+  struct Case {
+    const char* args;
+    const char* named;
+  };
+  for (Case c : {Case{"--bogus", "'--bogus'"}, Case{"--frames", "--frames needs a value"},
+                 Case{"--frames ten", "--frames: 'ten'"}, Case{"--frames -3", "--frames"},
+                 Case{"--seed 1x", "--seed: '1x'"}, Case{"--prefs", "--prefs needs a value"},
+                 Case{"--content /no/such/dir", "--content"}}) {
+    RunResult r = Spinforge(c.args);
+    EXPECT_EQ(r.exitCode, 2) << c.args;
+    EXPECT_NE(r.output.find(c.named), std::string::npos) << c.args << " -> " << r.output;
+    EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+  }
+}
+
+TEST(Program, HeadlessRunPrintsASummaryAndWritesTheSixPersistedKeys) {
+  fs::path dir = TempDir("headless");
+  fs::path prefs = dir / "save.sqlite3";
+  RunResult r = Spinforge("--headless --frames 30 --seed 3 --prefs " + prefs.string());
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("30 frames, 0.50 simulated seconds, scene \"Level\" (build index 0)"), std::string::npos)
+      << r.output;
+  auto store = engine::PreferenceStore::Open(prefs);
+  for (const char* key : {"CurrentLevel", "CoinsAmount", "UsingVibrations", "DamageLevel", "SizeLevel", "SpinSpeedLevel"})
+    EXPECT_TRUE(store->HasKey(key)) << key;
+  fs::remove_all(dir);
+}
+
+TEST(Program, AGarbageSaveFileIsSetAsideAndTheGameStillRuns) {
+  fs::path dir = TempDir("garbage");
+  fs::path prefs = dir / "save.sqlite3";
+  std::ofstream(prefs) << "this is not a database";
+  RunResult r = Spinforge("--headless --frames 2 --prefs " + prefs.string());
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  int asides = 0;
+  for (const auto& entry : fs::directory_iterator(dir))
+    asides += entry.path().filename().string().find("save.sqlite3.corrupt-") == 0;
+  EXPECT_EQ(asides, 1) << r.output;
+  fs::remove_all(dir);
+}
+
+TEST(CommandLine, ParsesValues) {
+  ParseResult r = ParseCommandLine({"--headless", "--frames", "12", "--seed", "99", "--prefs", "/tmp/x"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_EQ(r.options.frames, 12);
+  EXPECT_EQ(r.options.seed, 99u);
+  EXPECT_EQ(r.options.prefsPath, "/tmp/x");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+#pragma once
+// A clean game world per test: deterministic engine, empty data bank, a memory-only preference
+// store, fresh resource cache, haptics at their start-up state and no analytics reports.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "databank/ResetDataBank.h"
+#include "engine/core/Resources.h"
+#include "engine/haptics/Haptics.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/flow/ContentLoaders.h"
+#include "game/flow/GameManager.h"
+#include "sdk/ZelvoHub.h"
+#include "support/TestEngine.h"
+
+class GameFixture : public ::testing::Test {
+ protected:
+  GameFixture() {
+    ZelvoGames::Internal::DataBank::ResetDataBank();
+    engine::Resources::UnloadAll();
+    RegisterGameContentLoaders();
+    engine::Haptics::Reset();
+    ZelvoGames::Sdk::ZelvoHub::Instance().bridge().ClearReports();
+    engine::PreferenceStore::SetCurrent(prefs.get());
+  }
+  ~GameFixture() override {
+    GameManager::playerStats.reset();
+    engine::PreferenceStore::SetCurrent(nullptr);
+    engine::Resources::SetContentRoot({});
+    engine::Resources::UnloadAll();
+  }
+
+  const std::vector<ZelvoGames::Sdk::ProgressionReport>& reports() {
+    return ZelvoGames::Sdk::ZelvoHub::Instance().bridge().reports();
+  }
+
+  std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::InMemory();
+  testing_support::TestEngine t;
+};
