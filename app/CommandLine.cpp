@@ -57,7 +57,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       const std::string* v = value("a whole number, e.g. --seed 42");
       if (!v) return r;
       std::uint64_t s = 0;
-      if (!ParseNumber(*v, s)) return fail("--seed: '" + *v + "' is not a whole number from 0 to 18446744073709551615");
+      if (!ParseNumber(*v, s))
+        return fail("--seed: '" + *v + "' is not a whole number from 0 to 18446744073709551615");
       r.options.seed = s;
     } else if (a == "--prefs") {
       const std::string* v = value("the path of the save file");

@@ -12,8 +12,8 @@ struct Options {
   bool headless = false;
   std::optional<long long> frames;  // frames to run; headless runs default to 600 (10 s)
   std::optional<std::uint64_t> seed;
-  std::string prefsPath;            // empty: the default location
-  std::string contentDir;           // empty: the default content directory
+  std::string prefsPath;   // empty: the default location
+  std::string contentDir;  // empty: the default content directory
 };
 
 struct ParseResult {

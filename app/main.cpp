@@ -10,17 +10,19 @@
 
 #include "BuiltinScenes.h"
 #include "CommandLine.h"
-#include "game/flow/ContentLoaders.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "game/flow/ContentLoaders.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+  g_stop = 1;
+}
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -59,8 +61,8 @@ int main(int argc, char** argv) {
   }
   RegisterGameContentLoaders();
 
-  std::filesystem::path prefsPath =
-      options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath() : std::filesystem::path(options.prefsPath);
+  std::filesystem::path prefsPath = options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath()
+                                                              : std::filesystem::path(options.prefsPath);
   std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::Open(prefsPath);
   engine::PreferenceStore::SetCurrent(prefs.get());
   if (prefs->persistent())

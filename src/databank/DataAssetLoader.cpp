@@ -174,7 +174,7 @@ class FileParser {
     return it->get<bool>();
   }
 
-  void Asset(const Json& asset, const std::string& path) {
+  void ParseAsset(const Json& asset, const std::string& path) {
     if (!asset.is_object()) {
       Fail(path,
            std::string("expected a data asset object such as ") + kExample + ", found " + Describe(asset));
@@ -230,11 +230,11 @@ class FileParser {
     m_assets.push_back({std::move(made), path});
   }
 
-  void Document(const Json& root) {
+  void ParseDocument(const Json& root) {
     if (root.is_array()) {
-      for (std::size_t i = 0; i < root.size(); ++i) Asset(root[i], Child(std::string(), i));
+      for (std::size_t i = 0; i < root.size(); ++i) ParseAsset(root[i], Child(std::string(), i));
     } else if (root.is_object()) {
-      Asset(root, std::string());
+      ParseAsset(root, std::string());
     } else {
       Fail("", "expected a data asset object or an array of them, found " + Describe(root));
     }
@@ -275,7 +275,7 @@ void ParseInto(std::string_view text, const std::filesystem::path& source, NameT
     result.errors.insert(result.errors.end(), parser.m_errors.begin(), parser.m_errors.end());
     return;
   }
-  parser.Document(root);
+  parser.ParseDocument(root);
 
   // Duplicates are checked against earlier files and earlier assets of this file; names enter the
   // table only if the whole file is accepted.

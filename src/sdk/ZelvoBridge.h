@@ -19,12 +19,13 @@ struct ProgressionReport {
   ProgressionStatus status = ProgressionStatus::Undefined;
   std::string progression01;  // the level as text
   int score = 0;
-  std::string time;           // UTC, ISO 8601
+  std::string time;  // UTC, ISO 8601
 };
 
 class ZelvoBridge {
  public:
-  void TrackProgressionEvent(ProgressionStatus progressionStatus, const std::string& progression01, int score);
+  void TrackProgressionEvent(ProgressionStatus progressionStatus, const std::string& progression01,
+                             int score);
 
   const std::vector<ProgressionReport>& reports() const { return m_reports; }
   void ClearReports() { m_reports.clear(); }

@@ -65,10 +65,12 @@ TEST(Program, HeadlessRunPrintsASummaryAndWritesTheSixPersistedKeys) {
   fs::path prefs = dir / "save.sqlite3";
   RunResult r = Spinforge("--headless --frames 30 --seed 3 --prefs " + prefs.string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("30 frames, 0.50 simulated seconds, scene \"Level\" (build index 0)"), std::string::npos)
+  EXPECT_NE(r.output.find("30 frames, 0.50 simulated seconds, scene \"Level\" (build index 0)"),
+            std::string::npos)
       << r.output;
   auto store = engine::PreferenceStore::Open(prefs);
-  for (const char* key : {"CurrentLevel", "CoinsAmount", "UsingVibrations", "DamageLevel", "SizeLevel", "SpinSpeedLevel"})
+  for (const char* key :
+       {"CurrentLevel", "CoinsAmount", "UsingVibrations", "DamageLevel", "SizeLevel", "SpinSpeedLevel"})
     EXPECT_TRUE(store->HasKey(key)) << key;
   fs::remove_all(dir);
 }

@@ -26,7 +26,7 @@ class CallbackList {
     Handle<Object> target;  // empty for a callback with no target object
     bool hasTarget = false;
     std::function<void(Args...)> call;
-    std::string label;      // for tools and messages, e.g. "GameManager.OnLevelStart"
+    std::string label;  // for tools and messages, e.g. "GameManager.OnLevelStart"
   };
 
   // The callback runs only while target exists.

@@ -13,9 +13,13 @@ Component::Component() = default;
 
 Component::Component(const Component& other) : Object(other), m_enabled(other.m_enabled) {}
 
-Component::~Component() { StopAllSequences(); }
+Component::~Component() {
+  StopAllSequences();
+}
 
-Transform& Component::transform() const { return m_node->transform(); }
+Transform& Component::transform() const {
+  return m_node->transform();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (m_enabled == enabled) return;
@@ -23,7 +27,9 @@ void Component::SetEnabled(bool enabled) {
   if (m_node && m_node->world()) m_node->world()->Reconcile(*this);
 }
 
-bool Component::isActiveAndEnabled() const { return m_enabled && m_node && m_node->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+  return m_enabled && m_node && m_node->activeInHierarchy();
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
   if (!m_node || !m_node->world()) {

@@ -116,7 +116,7 @@ class Component : public Object {
 
   Node* m_node = nullptr;
   bool m_enabled = true;
-  bool m_created = false;       // OnCreate ran
+  bool m_created = false;          // OnCreate ran
   bool m_enabledNotified = false;  // OnEnabled ran and OnDisabled has not yet
   bool m_started = false;
   bool m_destroyRequested = false;
@@ -130,11 +130,17 @@ class Component : public Object {
 // Declares a concrete component type: its copy for Instantiate, its type name and its full type
 // name (namespace included, dot-separated). Leaves the class in public access.
 #define SPINFORGE_COMPONENT(Type) SPINFORGE_COMPONENT_FULL(Type, #Type)
-#define SPINFORGE_COMPONENT_FULL(Type, FullName)                           \
- public:                                                                   \
-  static constexpr std::string_view StaticTypeName() { return #Type; }     \
-  static constexpr std::string_view FullTypeName() { return FullName; }    \
-  std::unique_ptr<::engine::Component> Clone() const override {            \
-    return std::make_unique<Type>(*this);                                  \
-  }                                                                        \
-  std::string_view TypeName() const override { return StaticTypeName(); }
+#define SPINFORGE_COMPONENT_FULL(Type, FullName)                \
+ public:                                                        \
+  static constexpr std::string_view StaticTypeName() {          \
+    return #Type;                                               \
+  }                                                             \
+  static constexpr std::string_view FullTypeName() {            \
+    return FullName;                                            \
+  }                                                             \
+  std::unique_ptr<::engine::Component> Clone() const override { \
+    return std::make_unique<Type>(*this);                       \
+  }                                                             \
+  std::string_view TypeName() const override {                  \
+    return StaticTypeName();                                    \
+  }

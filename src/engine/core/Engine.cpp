@@ -39,9 +39,13 @@ Engine& Engine::Current() {
   return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+  return g_current != nullptr;
+}
 
-bool Engine::Start(int buildIndex) { return m_scenes.LoadSceneNow(buildIndex); }
+bool Engine::Start(int buildIndex) {
+  return m_scenes.LoadSceneNow(buildIndex);
+}
 
 void Engine::Step() {
   if (m_settings.deterministic) {
@@ -60,7 +64,8 @@ void Engine::RunFrames(int frames) {
 Subscription Engine::AddPhaseCallback(FramePhase phase, std::function<void()> callback) {
   int id = m_nextCallback++;
   m_phaseCallbacks.push_back({id, phase, std::move(callback)});
-  return Subscription([this, id] { std::erase_if(m_phaseCallbacks, [id](const auto& c) { return c.id == id; }); });
+  return Subscription(
+      [this, id] { std::erase_if(m_phaseCallbacks, [id](const auto& c) { return c.id == id; }); });
 }
 
 void Engine::RunPhase(FramePhase phase) {
@@ -133,15 +138,35 @@ void Engine::Step(double realSeconds) {
 
 // ---- Time ------------------------------------------------------------------------------------
 
-float Time::DeltaTime() { return Engine::Current().clock().deltaTime; }
-float Time::UnscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
-double Time::GameTime() { return Engine::Current().clock().gameTime; }
-double Time::UnscaledTime() { return Engine::Current().clock().unscaledTime; }
-double Time::RealtimeSinceStartup() { return Engine::Current().clock().realtimeSinceStartup; }
-float Time::TimeScale() { return Engine::Current().clock().timeScale; }
-void Time::SetTimeScale(float scale) { Engine::Current().clock().timeScale = std::clamp(scale, 0.0f, 100.0f); }
-float Time::FixedDeltaTime() { return Engine::Current().clock().fixedDeltaTime; }
-void Time::SetFixedDeltaTime(float seconds) { Engine::Current().clock().fixedDeltaTime = std::max(0.0f, seconds); }
-std::uint64_t Time::FrameCount() { return Engine::Current().clock().frameCount; }
+float Time::DeltaTime() {
+  return Engine::Current().clock().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+  return Engine::Current().clock().unscaledDeltaTime;
+}
+double Time::GameTime() {
+  return Engine::Current().clock().gameTime;
+}
+double Time::UnscaledTime() {
+  return Engine::Current().clock().unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+  return Engine::Current().clock().realtimeSinceStartup;
+}
+float Time::TimeScale() {
+  return Engine::Current().clock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+  Engine::Current().clock().timeScale = std::clamp(scale, 0.0f, 100.0f);
+}
+float Time::FixedDeltaTime() {
+  return Engine::Current().clock().fixedDeltaTime;
+}
+void Time::SetFixedDeltaTime(float seconds) {
+  Engine::Current().clock().fixedDeltaTime = std::max(0.0f, seconds);
+}
+std::uint64_t Time::FrameCount() {
+  return Engine::Current().clock().frameCount;
+}
 
 }  // namespace engine

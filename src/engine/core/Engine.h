@@ -41,7 +41,7 @@ namespace engine {
 struct EngineSettings {
   bool deterministic = false;
   double frameTime = 1.0 / 60.0;  // seconds per frame in deterministic mode
-  std::uint64_t seed = 1;          // used in deterministic mode (or when seedRandom is set)
+  std::uint64_t seed = 1;         // used in deterministic mode (or when seedRandom is set)
   bool seedRandom = false;
   float fixedDeltaTime = 0.02f;
 };

@@ -25,10 +25,14 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
   }
   return "?";
 }
@@ -48,8 +52,12 @@ void Log::Write(LogLevel level, std::string_view message) {
   s.writing = false;
 }
 
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
-void Log::SetStandardError(bool enabled) { State().standardError = enabled; }
+void Log::SetMinimumLevel(LogLevel level) {
+  State().minimum = level;
+}
+void Log::SetStandardError(bool enabled) {
+  State().standardError = enabled;
+}
 
 Log::SinkId Log::AddSink(Sink sink) {
   LogState& s = State();
@@ -68,7 +76,9 @@ std::vector<LogEntry> Log::Captured() {
   return {c.begin(), c.end()};
 }
 
-void Log::ClearCaptured() { State().captured.clear(); }
+void Log::ClearCaptured() {
+  State().captured.clear();
+}
 
 void Log::SetClock(std::function<double()> realTime, std::function<std::uint64_t()> frame) {
   State().realTime = std::move(realTime);

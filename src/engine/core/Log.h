@@ -22,8 +22,8 @@ const char* ToString(LogLevel level);
 struct LogEntry {
   LogLevel level = LogLevel::Info;
   std::string message;
-  double realTime = 0;       // seconds since start, as the engine's clock tells it
-  std::uint64_t frame = 0;   // engine frame count when written
+  double realTime = 0;      // seconds since start, as the engine's clock tells it
+  std::uint64_t frame = 0;  // engine frame count when written
 };
 
 class Log {

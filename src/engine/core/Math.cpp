@@ -29,13 +29,17 @@ Vec2 Vec2::Normalized() const {
   float len = Length();
   return len > 1e-5f ? *this / len : Vec2{};
 }
-std::string Vec2::ToString() const { return Format("(%.2f, %.2f)", x, y); }
+std::string Vec2::ToString() const {
+  return Format("(%.2f, %.2f)", x, y);
+}
 
 Vec3 Vec3::Normalized() const {
   float len = Length();
   return len > 1e-5f ? *this / len : Vec3{};
 }
-std::string Vec3::ToString() const { return Format("(%.2f, %.2f, %.2f)", x, y, z); }
+std::string Vec3::ToString() const {
+  return Format("(%.2f, %.2f, %.2f)", x, y, z);
+}
 
 Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
   Vec3 delta = target - current;
@@ -45,10 +49,13 @@ Vec3 MoveTowards(Vec3 current, Vec3 target, float maxDistance) {
 }
 
 bool NearlyEqual(Vec3 a, Vec3 b, float epsilon) {
-  return std::fabs(a.x - b.x) <= epsilon && std::fabs(a.y - b.y) <= epsilon && std::fabs(a.z - b.z) <= epsilon;
+  return std::fabs(a.x - b.x) <= epsilon && std::fabs(a.y - b.y) <= epsilon &&
+         std::fabs(a.z - b.z) <= epsilon;
 }
 
-std::string Color::ToString() const { return Format("RGBA(%.3f, %.3f, %.3f, %.3f)", r, g, b, a); }
+std::string Color::ToString() const {
+  return Format("RGBA(%.3f, %.3f, %.3f, %.3f)", r, g, b, a);
+}
 
 Quat Quat::AngleAxis(float degrees, Vec3 axis) {
   Vec3 n = axis.Normalized();
@@ -104,7 +111,9 @@ Vec3 Quat::EulerAngles() const {
   return {WrapDegrees(pitch * kRadToDeg), WrapDegrees(yaw * kRadToDeg), WrapDegrees(roll * kRadToDeg)};
 }
 
-std::string Quat::ToString() const { return Format("(%.5f, %.5f, %.5f, %.5f)", x, y, z, w); }
+std::string Quat::ToString() const {
+  return Format("(%.5f, %.5f, %.5f, %.5f)", x, y, z, w);
+}
 
 Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
   Vec3 f = forward.Normalized();
@@ -158,7 +167,8 @@ Quat Slerp(const Quat& a, const Quat& bIn, float t) {
     k0 = std::sin((1 - t) * omega) / sinom;
     k1 = std::sin(t * omega) / sinom;
   }
-  return Quat{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1}.Normalized();
+  return Quat{a.x * k0 + b.x * k1, a.y * k0 + b.y * k1, a.z * k0 + b.z * k1, a.w * k0 + b.w * k1}
+      .Normalized();
 }
 
 Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {

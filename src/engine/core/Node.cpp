@@ -29,8 +29,8 @@ void Node::SetActive(bool active) {
 
 void Node::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    Log::Error("node '" + name() + "': layer " + std::to_string(layer) + " is outside 0..31; the layer stays " +
-               std::to_string(m_layer));
+    Log::Error("node '" + name() + "': layer " + std::to_string(layer) +
+               " is outside 0..31; the layer stays " + std::to_string(m_layer));
     return;
   }
   m_layer = layer;
@@ -66,7 +66,8 @@ Node* Node::Find(std::string_view path) const {
 }
 
 std::unique_ptr<Node> Node::DetachChild(Node& child) {
-  auto it = std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == &child; });
+  auto it =
+      std::find_if(m_children.begin(), m_children.end(), [&](const auto& c) { return c.get() == &child; });
   if (it == m_children.end()) return nullptr;
   std::unique_ptr<Node> owned = std::move(*it);
   m_children.erase(it);
@@ -114,8 +115,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     m_transform.SetRotation(rot);
     Vec3 parentScale = parent ? parent->transform().lossyScale() : Vec3::One();
     auto safeDiv = [](float a, float b) { return b != 0 ? a / b : a; };
-    m_transform.SetLocalScale({safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y),
-                               safeDiv(scale.z, parentScale.z)});
+    m_transform.SetLocalScale(
+        {safeDiv(scale.x, parentScale.x), safeDiv(scale.y, parentScale.y), safeDiv(scale.z, parentScale.z)});
   }
   if (m_world) m_world->Reconcile(*this);
 }

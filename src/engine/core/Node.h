@@ -34,7 +34,9 @@ class Node final : public Object {
   Node* parent() const { return m_parent; }
   const std::vector<std::unique_ptr<Node>>& children() const { return m_children; }
   std::size_t childCount() const { return m_children.size(); }
-  Node* child(std::size_t index) const { return index < m_children.size() ? m_children[index].get() : nullptr; }
+  Node* child(std::size_t index) const {
+    return index < m_children.size() ? m_children[index].get() : nullptr;
+  }
   // Moves this node under parent (nullptr: to the world's root). With worldPositionStays the
   // world position, rotation and scale are kept; otherwise the local values are.
   void SetParent(Node* parent, bool worldPositionStays = true);

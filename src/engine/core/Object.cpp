@@ -25,9 +25,15 @@ ObjectTable& Table() {
 
 }  // namespace
 
-Object::Object() { Register(); }
-Object::Object(std::string name) : m_name(std::move(name)) { Register(); }
-Object::Object(const Object& other) : m_name(other.m_name) { Register(); }
+Object::Object() {
+  Register();
+}
+Object::Object(std::string name) : m_name(std::move(name)) {
+  Register();
+}
+Object::Object(const Object& other) : m_name(other.m_name) {
+  Register();
+}
 
 Object& Object::operator=(const Object& other) {
   // Identity stays; only the name is a value.
@@ -71,6 +77,8 @@ Object* Object::Resolve(std::uint32_t slot, std::uint32_t generation) {
   return s.generation == generation ? s.object : nullptr;
 }
 
-std::size_t Object::LiveCount() { return Table().live; }
+std::size_t Object::LiveCount() {
+  return Table().live;
+}
 
 }  // namespace engine

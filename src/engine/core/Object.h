@@ -58,8 +58,7 @@ class Handle {
   }
   Handle(T& object) : Handle(&object) {}
   template <class U>
-    requires std::is_base_of_v<T, U>
-  Handle(const Handle<U>& other) : Handle(other.Get()) {}
+  requires std::is_base_of_v<T, U> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
   T* Get() const {
     if (m_generation == 0) return nullptr;

@@ -32,7 +32,9 @@ struct Quat {
   std::string ToString() const;
 };
 
-constexpr float QuatDot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+constexpr float QuatDot(const Quat& a, const Quat& b) {
+  return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+}
 // Angle in degrees between two rotations, 0..180.
 float Angle(const Quat& a, const Quat& b);
 // Rotates from towards to by at most maxDegrees; never overshoots.

@@ -45,9 +45,13 @@ Generator& Shared() {
 
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { Shared().Seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+  Shared().Seed(seed);
+}
 
-std::uint32_t Random::NextUInt() { return Shared().Next(); }
+std::uint32_t Random::NextUInt() {
+  return Shared().Next();
+}
 
 int Random::Range(int min, int max) {
   if (max <= min) return min;
@@ -60,8 +64,12 @@ int Random::Range(int min, int max) {
   return static_cast<int>(static_cast<std::int64_t>(min) + r % span);
 }
 
-float Random::Value() { return static_cast<float>(NextUInt() / 4294967295.0); }
+float Random::Value() {
+  return static_cast<float>(NextUInt() / 4294967295.0);
+}
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+  return min + (max - min) * Value();
+}
 
 }  // namespace engine

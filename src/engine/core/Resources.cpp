@@ -26,7 +26,9 @@ ResourceState& State() {
 
 }  // namespace
 
-void Resources::SetContentRoot(std::filesystem::path root) { State().root = std::move(root); }
+void Resources::SetContentRoot(std::filesystem::path root) {
+  State().root = std::move(root);
+}
 
 std::filesystem::path Resources::ContentRoot() {
   ResourceState& s = State();
@@ -77,6 +79,8 @@ std::vector<std::string> Resources::Errors(std::string_view folder) {
   return it == folders.end() ? std::vector<std::string>{} : it->second.errors;
 }
 
-void Resources::UnloadAll() { State().folders.clear(); }
+void Resources::UnloadAll() {
+  State().folders.clear();
+}
 
 }  // namespace engine

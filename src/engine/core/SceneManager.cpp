@@ -22,7 +22,9 @@ const std::string& SceneManager::sceneName(int buildIndex) const {
   return m_scenes[buildIndex].name;
 }
 
-const std::string& SceneManager::activeSceneName() const { return sceneName(m_active); }
+const std::string& SceneManager::activeSceneName() const {
+  return sceneName(m_active);
+}
 
 void SceneManager::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
@@ -70,9 +72,12 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
 Subscription SceneManager::OnSceneLoaded(std::function<void(int)> listener) {
   int id = m_nextListener++;
   m_listeners.emplace_back(id, std::move(listener));
-  return Subscription([this, id] { std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; }); });
+  return Subscription(
+      [this, id] { std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; }); });
 }
 
-void SceneManager::AddStartupHook(StartupHook hook) { StartupHooks().push_back(std::move(hook)); }
+void SceneManager::AddStartupHook(StartupHook hook) {
+  StartupHooks().push_back(std::move(hook));
+}
 
 }  // namespace engine

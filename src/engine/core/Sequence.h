@@ -46,8 +46,8 @@ struct SequenceState : std::enable_shared_from_this<SequenceState> {
   Handle<Component> owner;
   std::uint64_t order = 0;
   WaitKind wait = WaitKind::None;
-  double resumeAt = 0;            // seconds of game or real time for the timed waits
-  std::uint64_t waitFrame = 0;    // frame in which the wait began
+  double resumeAt = 0;          // seconds of game or real time for the timed waits
+  std::uint64_t waitFrame = 0;  // frame in which the wait began
   std::function<bool()> until;
   bool running = false;
   bool finished = false;
@@ -137,9 +137,7 @@ struct EndOfFrame : detail::WaitBase {
   void await_suspend(std::coroutine_handle<Sequence::promise_type> h) { Suspend(h, WaitKind::EndOfFrame); }
 };
 struct NextFixedStep : detail::WaitBase {
-  void await_suspend(std::coroutine_handle<Sequence::promise_type> h) {
-    Suspend(h, WaitKind::NextFixedStep);
-  }
+  void await_suspend(std::coroutine_handle<Sequence::promise_type> h) { Suspend(h, WaitKind::NextFixedStep); }
 };
 struct WaitUntil : detail::WaitBase {
   std::function<bool()> test;

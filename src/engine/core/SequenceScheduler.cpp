@@ -10,7 +10,9 @@
 
 namespace engine {
 
-SequenceScheduler::~SequenceScheduler() { StopAll(); }
+SequenceScheduler::~SequenceScheduler() {
+  StopAll();
+}
 
 void SequenceScheduler::Start(const std::shared_ptr<SequenceState>& state, Component* owner) {
   state->scheduler = this;
@@ -60,7 +62,8 @@ void SequenceScheduler::Resume(const std::shared_ptr<SequenceState>& state) {
   state->running = false;
   if (state->error) {
     std::string owner = "a sequence";
-    if (Component* c = state->owner.Get()) owner = std::string(c->TypeName()) + " on '" + c->node().name() + "'";
+    if (Component* c = state->owner.Get())
+      owner = std::string(c->TypeName()) + " on '" + c->node().name() + "'";
     try {
       std::rethrow_exception(state->error);
     } catch (const std::exception& e) {
@@ -76,18 +79,26 @@ void SequenceScheduler::Resume(const std::shared_ptr<SequenceState>& state) {
 
 bool SequenceScheduler::Due(const SequenceState& s, WaitKind phase) const {
   switch (phase) {
-    case WaitKind::NextFixedStep: return s.wait == WaitKind::NextFixedStep;
-    case WaitKind::EndOfFrame: return s.wait == WaitKind::EndOfFrame;
-    default: break;
+    case WaitKind::NextFixedStep:
+      return s.wait == WaitKind::NextFixedStep;
+    case WaitKind::EndOfFrame:
+      return s.wait == WaitKind::EndOfFrame;
+    default:
+      break;
   }
   // The frame phase: never in the frame the wait began.
   if (s.waitFrame >= m_clock.frameCount) return false;
   switch (s.wait) {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::GameSeconds: return m_clock.gameTime >= s.resumeAt;
-    case WaitKind::RealSeconds: return m_clock.realtimeSinceStartup >= s.resumeAt;
-    case WaitKind::Until: return !s.until || s.until();
-    default: return false;
+    case WaitKind::NextFrame:
+      return true;
+    case WaitKind::GameSeconds:
+      return m_clock.gameTime >= s.resumeAt;
+    case WaitKind::RealSeconds:
+      return m_clock.realtimeSinceStartup >= s.resumeAt;
+    case WaitKind::Until:
+      return !s.until || s.until();
+    default:
+      return false;
   }
 }
 
@@ -101,8 +112,14 @@ void SequenceScheduler::ResumeWhere(WaitKind phase) {
   for (auto& s : due) Resume(s);
 }
 
-void SequenceScheduler::ResumeAfterFixedStep() { ResumeWhere(WaitKind::NextFixedStep); }
-void SequenceScheduler::ResumeFramePhase() { ResumeWhere(WaitKind::NextFrame); }
-void SequenceScheduler::ResumeEndOfFrame() { ResumeWhere(WaitKind::EndOfFrame); }
+void SequenceScheduler::ResumeAfterFixedStep() {
+  ResumeWhere(WaitKind::NextFixedStep);
+}
+void SequenceScheduler::ResumeFramePhase() {
+  ResumeWhere(WaitKind::NextFrame);
+}
+void SequenceScheduler::ResumeEndOfFrame() {
+  ResumeWhere(WaitKind::EndOfFrame);
+}
 
 }  // namespace engine

@@ -11,10 +11,10 @@
 namespace engine {
 
 struct Clock {
-  double gameTime = 0;           // sum of scaled frame times
-  double unscaledTime = 0;       // sum of unscaled frame times
+  double gameTime = 0;      // sum of scaled frame times
+  double unscaledTime = 0;  // sum of unscaled frame times
   double realtimeSinceStartup = 0;
-  double fixedTime = 0;          // game time of the last physics step
+  double fixedTime = 0;  // game time of the last physics step
   float deltaTime = 0;
   float unscaledDeltaTime = 0;
   float timeScale = 1;           // 0..100; 0 stops game time and physics

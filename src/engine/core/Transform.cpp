@@ -25,7 +25,9 @@ Vec3 Transform::lossyScale() const {
   return p ? Scale(p->lossyScale(), m_localScale) : m_localScale;
 }
 
-Vec3 Transform::TransformPoint(Vec3 local) const { return position() + rotation() * Scale(lossyScale(), local); }
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return position() + rotation() * Scale(lossyScale(), local);
+}
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   Vec3 s = lossyScale();
@@ -50,7 +52,9 @@ void Transform::LookAt(Vec3 worldPoint, Vec3 up) {
   SetRotation(Quat::LookRotation(dir, up));
 }
 
-void Transform::Rotate(Vec3 eulerDegrees) { SetLocalRotation(m_localRotation * Quat::Euler(eulerDegrees)); }
+void Transform::Rotate(Vec3 eulerDegrees) {
+  SetLocalRotation(m_localRotation * Quat::Euler(eulerDegrees));
+}
 
 void Transform::CopyLocalFrom(const Transform& other) {
   m_localPosition = other.m_localPosition;

@@ -42,7 +42,8 @@ Node& World::CreateNode(std::string name, Node* parent) {
     owned->m_parent = parent;
     parent->m_children.push_back(std::move(owned));
   } else {
-    if (parent) Log::Error("CreateNode: the parent '" + parent->name() + "' is not in this world; made a root");
+    if (parent)
+      Log::Error("CreateNode: the parent '" + parent->name() + "' is not in this world; made a root");
     m_roots.push_back(std::move(owned));
   }
   return node;
@@ -77,24 +78,42 @@ Node* World::FindNode(std::string_view name) const {
 void World::Call(Component& c, Hook hook) {
   try {
     switch (hook) {
-      case Hook::Create: c.OnCreate(); break;
-      case Hook::Enabled: c.OnEnabled(); break;
-      case Hook::Start: c.Start(); break;
-      case Hook::FixedUpdate: c.FixedUpdate(); break;
-      case Hook::Update: c.Update(); break;
-      case Hook::PostUpdate: c.PostUpdate(); break;
-      case Hook::Disabled: c.OnDisabled(); break;
-      case Hook::Destroyed: c.OnDestroyed(); break;
+      case Hook::Create:
+        c.OnCreate();
+        break;
+      case Hook::Enabled:
+        c.OnEnabled();
+        break;
+      case Hook::Start:
+        c.Start();
+        break;
+      case Hook::FixedUpdate:
+        c.FixedUpdate();
+        break;
+      case Hook::Update:
+        c.Update();
+        break;
+      case Hook::PostUpdate:
+        c.PostUpdate();
+        break;
+      case Hook::Disabled:
+        c.OnDisabled();
+        break;
+      case Hook::Destroyed:
+        c.OnDestroyed();
+        break;
     }
   } catch (const std::exception& e) {
-    static const char* names[] = {"OnCreate", "OnEnabled", "Start", "FixedUpdate", "Update", "PostUpdate",
-                                  "OnDisabled", "OnDestroyed"};
+    static const char* names[] = {"OnCreate", "OnEnabled",  "Start",      "FixedUpdate",
+                                  "Update",   "PostUpdate", "OnDisabled", "OnDestroyed"};
     Log::Error(std::string(c.TypeName()) + " on '" + c.node().name() + "': " + names[static_cast<int>(hook)] +
                " failed: " + e.what());
   }
 }
 
-void World::OnComponentAttached(Component& c) { c.m_createOrder = m_nextCreateOrder++; }
+void World::OnComponentAttached(Component& c) {
+  c.m_createOrder = m_nextCreateOrder++;
+}
 
 void World::Reconcile(Node& subtree) {
   ForEachNode(subtree, [this](Node& n) {
@@ -181,9 +200,15 @@ void World::RunPass(Hook hook) {
   }
 }
 
-void World::RunFixedUpdate() { RunPass(Hook::FixedUpdate); }
-void World::RunUpdate() { RunPass(Hook::Update); }
-void World::RunPostUpdate() { RunPass(Hook::PostUpdate); }
+void World::RunFixedUpdate() {
+  RunPass(Hook::FixedUpdate);
+}
+void World::RunUpdate() {
+  RunPass(Hook::Update);
+}
+void World::RunPostUpdate() {
+  RunPass(Hook::PostUpdate);
+}
 
 // ---- destruction ----------------------------------------------------------------------------
 

@@ -107,8 +107,8 @@ class World {
 
   SequenceScheduler& m_scheduler;
   std::vector<std::unique_ptr<Node>> m_roots;
-  std::vector<Component*> m_live;        // created, sorted by (execution order, creation order)
-  std::vector<Component*> m_incoming;    // created since the last pass
+  std::vector<Component*> m_live;      // created, sorted by (execution order, creation order)
+  std::vector<Component*> m_incoming;  // created since the last pass
   std::vector<Component*> m_pendingStart;
   std::vector<Component*> m_batchQueue;
   std::vector<Handle<Object>> m_pendingDestroy;

@@ -13,8 +13,12 @@ HapticsState& State() {
 }
 }  // namespace
 
-void Haptics::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Haptics::enabled() { return State().enabled; }
+void Haptics::SetEnabled(bool enabled) {
+  State().enabled = enabled;
+}
+bool Haptics::enabled() {
+  return State().enabled;
+}
 
 void Haptics::Play(HapticPulse pulse) {
   HapticsState& s = State();
@@ -23,7 +27,9 @@ void Haptics::Play(HapticPulse pulse) {
   if (s.output) s.output(pulse);
 }
 
-int Haptics::Count(HapticPulse pulse) { return State().counts[static_cast<int>(pulse)]; }
+int Haptics::Count(HapticPulse pulse) {
+  return State().counts[static_cast<int>(pulse)];
+}
 
 int Haptics::TotalCount() {
   int total = 0;
@@ -31,8 +37,12 @@ int Haptics::TotalCount() {
   return total;
 }
 
-void Haptics::ResetCounts() { State().counts = {}; }
-void Haptics::SetOutput(Output output) { State().output = std::move(output); }
+void Haptics::ResetCounts() {
+  State().counts = {};
+}
+void Haptics::SetOutput(Output output) {
+  State().output = std::move(output);
+}
 
 void Haptics::Reset() {
   HapticsState& s = State();

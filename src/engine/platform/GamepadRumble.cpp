@@ -45,7 +45,8 @@ void Rumble(HapticPulse pulse) {
 
 GamepadRumble::GamepadRumble() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Log::Warning(std::string("gamepad rumble is off: SDL could not start game controllers: ") + SDL_GetError());
+    Log::Warning(std::string("gamepad rumble is off: SDL could not start game controllers: ") +
+                 SDL_GetError());
     return;
   }
   m_available = true;

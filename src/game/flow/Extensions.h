@@ -55,7 +55,9 @@ class Extensions {
   // Adds one in the int store; fails with the missing-key error when the key holds no value.
   static void IncrementInt(Datakeys key) { Set<int>(key, Get<int>(key) + 1); }
 
-  static void InvokeEvent(EventsKeys key) { ZelvoGames::Internal::DataBank::EventProvider<>::Invoke(ToString(key)); }
+  static void InvokeEvent(EventsKeys key) {
+    ZelvoGames::Internal::DataBank::EventProvider<>::Invoke(ToString(key));
+  }
   static void Subscribe(EventsKeys key, engine::Delegate<> handler) {
     ZelvoGames::Internal::DataBank::EventProvider<>::RegisterEvent(ToString(key), handler);
   }

@@ -5,9 +5,9 @@
 
 namespace {
 constexpr std::array<std::string_view, 13> kDatakeys = {
-    "CurrentLevel",    "JoystickDualAxis", "JoystickData", "CoinsAmount", "CoinsInLevel",
-    "StepsInLevel",    "CurrentStep",      "CurrentProgress", "UsingVibrations", "DamageLevel",
-    "SizeLevel",       "SpinSpeedLevel",   "EndingMultiplier"};
+    "CurrentLevel", "JoystickDualAxis", "JoystickData",    "CoinsAmount",     "CoinsInLevel",
+    "StepsInLevel", "CurrentStep",      "CurrentProgress", "UsingVibrations", "DamageLevel",
+    "SizeLevel",    "SpinSpeedLevel",   "EndingMultiplier"};
 constexpr std::array<std::string_view, 3> kEventsKeys = {"OnPlayerDied", "OnPlayerWin", "OnLevelStart"};
 
 template <class E, std::size_t N>
@@ -23,7 +23,15 @@ std::optional<E> Parse(std::string_view name, const std::array<std::string_view,
 }
 }  // namespace
 
-std::string_view ToString(Datakeys key) { return NameOf(key, kDatakeys); }
-std::optional<Datakeys> ParseDatakeys(std::string_view name) { return Parse<Datakeys>(name, kDatakeys); }
-std::string_view ToString(EventsKeys key) { return NameOf(key, kEventsKeys); }
-std::optional<EventsKeys> ParseEventsKeys(std::string_view name) { return Parse<EventsKeys>(name, kEventsKeys); }
+std::string_view ToString(Datakeys key) {
+  return NameOf(key, kDatakeys);
+}
+std::optional<Datakeys> ParseDatakeys(std::string_view name) {
+  return Parse<Datakeys>(name, kDatakeys);
+}
+std::string_view ToString(EventsKeys key) {
+  return NameOf(key, kEventsKeys);
+}
+std::optional<EventsKeys> ParseEventsKeys(std::string_view name) {
+  return Parse<EventsKeys>(name, kEventsKeys);
+}

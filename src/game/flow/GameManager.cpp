@@ -14,8 +14,8 @@ std::unique_ptr<PlayerStats> GameManager::playerStats;
 
 namespace {
 void Report(ProgressionStatus status) {
-  ZelvoHub::Instance().bridge().TrackProgressionEvent(status, std::to_string(Extensions::Get<int>(Datakeys::CurrentLevel)),
-                                                      0);
+  ZelvoHub::Instance().bridge().TrackProgressionEvent(
+      status, std::to_string(Extensions::Get<int>(Datakeys::CurrentLevel)), 0);
 }
 }  // namespace
 
@@ -25,7 +25,9 @@ void GameManager::OnCreate() {
   playerStats = std::make_unique<PlayerStats>();
 }
 
-void GameManager::Start() { StartSequence(OneFrameLater()); }
+void GameManager::Start() {
+  StartSequence(OneFrameLater());
+}
 
 engine::Sequence GameManager::OneFrameLater() {
   co_await engine::NextFrame{};
@@ -34,13 +36,15 @@ engine::Sequence GameManager::OneFrameLater() {
   if (useFakeLevel) Extensions::Set<int>(Datakeys::CurrentLevel, fakeLevel);
 }
 
-void GameManager::OnLevelStart() { Report(ProgressionStatus::Start); }
+void GameManager::OnLevelStart() {
+  Report(ProgressionStatus::Start);
+}
 
 void GameManager::OnLevelWin() {
   Report(ProgressionStatus::Complete);
   Extensions::Set<int>(Datakeys::CurrentLevel, Extensions::Get<int>(Datakeys::CurrentLevel) + 1);
-  Extensions::Set<int>(Datakeys::CoinsAmount,
-                       Extensions::Get<int>(Datakeys::CoinsAmount) + Extensions::Get<int>(Datakeys::CoinsInLevel));
+  Extensions::Set<int>(Datakeys::CoinsAmount, Extensions::Get<int>(Datakeys::CoinsAmount) +
+                                                  Extensions::Get<int>(Datakeys::CoinsInLevel));
   if (playerStats && playerStats->areVibrationsOn) engine::Haptics::Success();
 }
 
@@ -49,4 +53,6 @@ void GameManager::OnLevelLose() {
   if (playerStats && playerStats->areVibrationsOn) engine::Haptics::Failure();
 }
 
-void GameManager::ReloadLevel() { engine::Engine::Current().scenes().LoadScene(0); }
+void GameManager::ReloadLevel() {
+  engine::Engine::Current().scenes().LoadScene(0);
+}

@@ -93,7 +93,8 @@ TEST(Transforms, WorldAndLocalValuesThroughAParentChain) {
 TEST(Transforms, EulerAnglesRoundTrip) {
   for (Vec3 e : {Vec3{0, 0, 0}, Vec3{10, 20, 30}, Vec3{0, 270, 0}, Vec3{350, 45, 5}, Vec3{30, 300, 200}}) {
     Vec3 back = Quat::Euler(e).EulerAngles();
-    EXPECT_LT(engine::Angle(Quat::Euler(back), Quat::Euler(e)), 0.01f) << e.ToString() << " -> " << back.ToString();
+    EXPECT_LT(engine::Angle(Quat::Euler(back), Quat::Euler(e)), 0.01f)
+        << e.ToString() << " -> " << back.ToString();
   }
   EXPECT_TRUE(engine::NearlyEqual(Quat::Euler({0, 45, 0}).EulerAngles(), {0, 45, 0}, 1e-3f));
   EXPECT_TRUE(engine::NearlyEqual(Quat::LookRotation({0, 0, -1}) * Vec3::Forward(), {0, 0, -1}));

@@ -12,7 +12,9 @@ namespace {
 using engine::Sequence;
 std::vector<std::string>* g_trace = nullptr;
 
-void Trace(std::string s) { g_trace->push_back(std::move(s)); }
+void Trace(std::string s) {
+  g_trace->push_back(std::move(s));
+}
 
 class Recorder : public engine::Component {
   SPINFORGE_COMPONENT(Recorder)
@@ -63,7 +65,8 @@ TEST(FrameOrder, HooksAndSequencesRunInTheDocumentedOrderWithZeroOneAndTwoPhysic
   // started in Start wait for later frames, except the end-of-frame one, which resumes this frame.
   trace.clear();
   t.Step(0.01);
-  EXPECT_EQ(trace, (std::vector<std::string>{"input", "start", "update", "post", "draw", "seq:end", "flush"}));
+  EXPECT_EQ(trace,
+            (std::vector<std::string>{"input", "start", "update", "post", "draw", "seq:end", "flush"}));
 
   // Frame 2: 0.01 + 0.01 fills exactly one step.
   trace.clear();

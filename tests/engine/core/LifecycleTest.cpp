@@ -51,7 +51,8 @@ TEST_F(Lifecycle, CreationStepsFollowExecutionOrderWithinASceneLoad) {
     w.CreateNode("a").AddComponent<Probe>().label = "late";
     w.CreateNode("b").AddComponent<Early>().label = "early";
   });
-  EXPECT_EQ(g_log, (std::vector<std::string>{"early:create", "early:enabled", "late:create", "late:enabled"}));
+  EXPECT_EQ(g_log,
+            (std::vector<std::string>{"early:create", "early:enabled", "late:create", "late:enabled"}));
   g_log.clear();
   t.Step();
   EXPECT_EQ(g_log, (std::vector<std::string>{"early:start", "late:start", "early:update", "late:update"}));
@@ -107,8 +108,8 @@ TEST_F(Lifecycle, DestructionWaitsForTheEndOfTheFrameAndEmptiesHandles) {
   EXPECT_FALSE(probe.Get());
   EXPECT_TRUE(handle.WasSet());
   // It still updated in the frame it was destroyed in, then went with its subtree.
-  EXPECT_EQ(g_log, (std::vector<std::string>{"p:update", "c:update", "p:disabled", "c:disabled", "p:destroyed",
-                                             "c:destroyed"}));
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p:update", "c:update", "p:disabled", "c:disabled",
+                                             "p:destroyed", "c:destroyed"}));
 }
 
 TEST_F(Lifecycle, ComponentsAddedDuringAnUpdateStartInTheNextFrame) {

@@ -87,8 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Started between frames, the first end of frame is frame 2's.
         WaitCase{"EndOfFrame", EndOfFrameTwice, 0.05, 1, {2, 3}},
         // 0.01 s frames: the first physics step comes in frame 2.
-        WaitCase{"NextFixedStep", FixedStep, 0.01, 1, {2}},
-        WaitCase{"WaitUntil", Until, 0.05, 1, {4}}),
+        WaitCase{"NextFixedStep", FixedStep, 0.01, 1, {2}}, WaitCase{"WaitUntil", Until, 0.05, 1, {4}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class Looper : public engine::Component {

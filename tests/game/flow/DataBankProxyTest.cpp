@@ -31,7 +31,9 @@ class DataBankProxyTest : public GameFixture {
     engine::Resources::SetContentRoot(root);
   }
   ~DataBankProxyTest() override { fs::remove_all(root); }
-  void Write(const std::string& file, const std::string& text) { std::ofstream(root / "data" / file) << text; }
+  void Write(const std::string& file, const std::string& text) {
+    std::ofstream(root / "data" / file) << text;
+  }
 
   fs::path root;
 };
@@ -66,7 +68,8 @@ TEST_F(GameFixture, KeyOperationsFollowTheBankRules) {
 
   Extensions::Set<int>(Datakeys::CurrentStep, 7);
   std::vector<int> heard;
-  engine::Subscription s = Extensions::Subscribe<int>(Datakeys::CurrentStep, [&](const int& v) { heard.push_back(v); });
+  engine::Subscription s =
+      Extensions::Subscribe<int>(Datakeys::CurrentStep, [&](const int& v) { heard.push_back(v); });
   Extensions::Set<int>(Datakeys::CurrentStep, 7);
   Extensions::IncrementInt(Datakeys::CurrentStep);
   s.Reset();

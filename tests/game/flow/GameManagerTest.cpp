@@ -41,7 +41,8 @@ TEST_F(GameManagerTest, FirstRunBindsTheSixKeysAndListenersHearMinusOneThenZero)
   for (Datakeys key : kPersisted) {
     EXPECT_TRUE(prefs->HasKey(ToString(key))) << ToString(key);
   }
-  EXPECT_EQ(prefs->GetInt("UsingVibrations", -5), 0) << "the stored value (none yet: 0) wins over the asset's 1";
+  EXPECT_EQ(prefs->GetInt("UsingVibrations", -5), 0)
+      << "the stored value (none yet: 0) wins over the asset's 1";
 }
 
 TEST_F(GameManagerTest, StoredValuesWinAndEveryChangeIsStoredAtOnce) {
