@@ -14,6 +14,8 @@ void PlayerInt::Set(int newValue) {
   engine::PreferenceStore::Current().SetInt(key, value);
 }
 
-std::string PlayerInt::ToString() const { return std::to_string(value); }
+std::string PlayerInt::ToString() const {
+  return std::to_string(value);
+}
 
 }  // namespace ZelvoGames::Internal::Utilities

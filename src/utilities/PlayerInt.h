@@ -34,7 +34,7 @@ class PlayerInt {
 
   bool operator==(const PlayerInt& other) const { return key == other.key; }
   template <class U>
-    requires std::is_arithmetic_v<U>
+  requires std::is_arithmetic_v<U>
   bool operator==(U) const = delete;
 
   // The preference-store key; an empty key counts as no key (hash 0).

@@ -2,6 +2,8 @@
 
 namespace ZelvoGames::Internal::Utilities {
 
-void TestButtonTrigger::RemapReferences(const engine::ObjectRemap& remap) { action.RemapReferences(remap); }
+void TestButtonTrigger::RemapReferences(const engine::ObjectRemap& remap) {
+  action.RemapReferences(remap);
+}
 
 }  // namespace ZelvoGames::Internal::Utilities

@@ -10,11 +10,15 @@
 namespace ZelvoGames::Internal::Utilities {
 namespace {
 
-float Lerp(float a, float b, float u) { return a + (b - a) * std::clamp(u, 0.0f, 1.0f); }
+float Lerp(float a, float b, float u) {
+  return a + (b - a) * std::clamp(u, 0.0f, 1.0f);
+}
 
 }  // namespace
 
-void TimeManager::OnCreate() { ApplyScale(1); }
+void TimeManager::OnCreate() {
+  ApplyScale(1);
+}
 
 void TimeManager::OnDestroyed() {
   // The scene is going away with the game still slowed: nobody would be left to bring it back.
@@ -44,7 +48,8 @@ bool TimeManager::Valid(const char* operation, float target, float d1, float d2,
   // engine's clock for good; a NaN duration would make a wait that never ends.
   std::string problem;
   if (!std::isfinite(target))
-    problem = "the time scale target is " + std::to_string(target) + "; give a number (it is clamped to 0..1)";
+    problem =
+        "the time scale target is " + std::to_string(target) + "; give a number (it is clamped to 0..1)";
   else if (std::isnan(d1) || std::isnan(d2) || std::isnan(d3))
     problem = "a duration is NaN; give seconds of real time (0 or less skips that part)";
   if (problem.empty()) return true;
