@@ -16,9 +16,10 @@ struct LogState {
   bool writing = false;
 };
 
+// Never destroyed, so objects that log while statics are torn down still can.
 LogState& State() {
-  static LogState state;
-  return state;
+  static LogState* state = new LogState;
+  return *state;
 }
 
 }  // namespace

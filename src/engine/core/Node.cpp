@@ -121,6 +121,15 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (m_world) m_world->Reconcile(*this);
 }
 
+Node& Node::AddChild(std::unique_ptr<Node> child) {
+  assert(child && !child->m_parent && !child->m_world && "AddChild takes a tree outside any world");
+  if (m_world) return m_world->Adopt(std::move(child), this);
+  Node& ref = *child;
+  child->m_parent = this;
+  m_children.push_back(std::move(child));
+  return ref;
+}
+
 void Node::DontDestroyOnLoad() {
   if (m_parent) SetParent(nullptr, true);
   m_persistent = true;

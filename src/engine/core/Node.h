@@ -40,6 +40,9 @@ class Node final : public Object {
   // Moves this node under parent (nullptr: to the world's root). With worldPositionStays the
   // world position, rotation and scale are kept; otherwise the local values are.
   void SetParent(Node* parent, bool worldPositionStays = true);
+  // Appends a tree that belongs to no world and no parent (a content loader's or a test's) as the
+  // last child. In a world the tree joins it and runs its hooks.
+  Node& AddChild(std::unique_ptr<Node> child);
   // A direct child by name, or a path of names separated by '/'. Null when there is none.
   Node* Find(std::string_view path) const;
   bool IsChildOf(const Node& ancestor) const;

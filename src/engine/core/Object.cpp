@@ -18,9 +18,10 @@ struct ObjectTable {
   std::size_t live = 0;
 };
 
+// Never destroyed: objects held by other statics (cached assets) die after this table would.
 ObjectTable& Table() {
-  static ObjectTable table;
-  return table;
+  static ObjectTable* table = new ObjectTable;
+  return *table;
 }
 
 }  // namespace

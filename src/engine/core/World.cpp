@@ -348,6 +348,20 @@ Node& World::Instantiate(const Node& original, Node* parent) {
   return node;
 }
 
+Node& World::Adopt(std::unique_ptr<Node> tree, Node* parent) {
+  Batch batch(*this);
+  Node& node = *tree;
+  SetWorld(node);
+  if (parent && parent->world() == this) {
+    tree->m_parent = parent;
+    parent->m_children.push_back(std::move(tree));
+  } else {
+    m_roots.push_back(std::move(tree));
+  }
+  Reconcile(node);
+  return node;
+}
+
 Node& World::Instantiate(const Node& original, Vec3 position, Quat rotation, Node* parent) {
   Batch batch(*this);  // keep the copy's hooks until it stands where it belongs
   Node& node = Instantiate(original, parent);

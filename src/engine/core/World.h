@@ -35,6 +35,10 @@ class World {
   Node& Instantiate(const Node& original, Node* parent = nullptr);
   Node& Instantiate(const Node& original, Vec3 position, Quat rotation, Node* parent = nullptr);
 
+  // Moves a tree built outside any world (by a content loader) into this world under parent (or at
+  // the root) and runs its hooks as a batch. The tree keeps its names; nothing is copied.
+  Node& Adopt(std::unique_ptr<Node> tree, Node* parent = nullptr);
+
   // Deferred to the end of the frame; asking twice is harmless.
   void Destroy(Node& node);
   void Destroy(Component& component);

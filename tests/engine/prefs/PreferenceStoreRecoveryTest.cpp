@@ -123,6 +123,8 @@ struct UnusableCase {
   std::function<void(const fs::path&)> make;
   const char* reason;  // part of the log line that says what is wrong
 };
+// Names the case in test output instead of dumping its bytes.
+void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
 
 class PreferenceStoreUnusableFileTest : public PreferenceStoreRecoveryTest,
                                         public testing::WithParamInterface<UnusableCase> {};
@@ -288,6 +290,7 @@ struct UnwritableCase {
   int loadedCoins;  // "CoinsAmount" of a healthy store that can be read but not written, else -1
   const char* reason;
 };
+void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
 
 // Whether this user can write `path` (a file) or create files in it (a folder) despite its mode:
 // permissions do not stop a privileged user.
