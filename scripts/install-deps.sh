@@ -8,7 +8,7 @@ packages=(
   build-essential cmake ninja-build pkg-config ccache git
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
-  nlohmann-json3-dev libfmt-dev
+  nlohmann-json3-dev libfmt-dev librttr-dev
   libsdl2-dev
 )
 
