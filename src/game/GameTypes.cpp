@@ -1,0 +1,63 @@
+#include "game/GameTypes.h"
+
+#include "engine/reflection/EngineTypes.h"
+#include "engine/reflection/Registration.h"
+#include "game/flow/DataBankProxy.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/Level.h"
+#include "game/ui/ObjectPoolItem.h"
+#include "game/ui/Pool.h"
+#include "game/ui/UIObjectPoolItem.h"
+#include "game/ui/UIPool.h"
+
+void RegisterGameTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::reflection::RegisterEngineTypes();
+  using namespace engine::reflection;
+  using rttr::registration;
+  ModuleScope module("Spinforge.Game");
+
+  DeclareComponent<DataBankProxy, engine::Component>();
+  registration::class_<DataBankProxy>(FullNameOf<DataBankProxy>());
+
+  DeclareComponent<GameManager, engine::Component>();
+  registration::class_<GameManager>(FullNameOf<GameManager>())
+      .property("_oneFrameLater", &GameManager::_oneFrameLater)(FieldKind(), Authored())
+      .property("useFakeMoney", &GameManager::useFakeMoney)(FieldKind(), Authored())
+      .property("fakeStartMoneyAmount", &GameManager::fakeStartMoneyAmount)(FieldKind(), Authored())
+      .property("useFakeLevel", &GameManager::useFakeLevel)(FieldKind(), Authored())
+      .property("fakeLevel", &GameManager::fakeLevel)(FieldKind(), Authored())
+      .method("OnLevelStart", &GameManager::OnLevelStart)
+      .method("OnLevelWin", &GameManager::OnLevelWin)
+      .method("OnLevelLose", &GameManager::OnLevelLose)
+      .method("ReloadLevel", &GameManager::ReloadLevel);
+
+  DeclareComponent<Level, engine::Component>();
+  registration::class_<Level>(FullNameOf<Level>())
+      .property("navMeshSurface", &Level::navMeshSurface)(FieldKind(), Authored());
+
+  DeclareRecord<ObjectPoolItem>("ObjectPoolItem");
+  registration::class_<ObjectPoolItem>("ObjectPoolItem")
+      .property("objectToPool", &ObjectPoolItem::objectToPool)(FieldKind(), Authored())
+      .property("amountToPool", &ObjectPoolItem::amountToPool)(FieldKind(), Authored())
+      .property("shouldExpand", &ObjectPoolItem::shouldExpand)(FieldKind(), Authored());
+  DeclareList<ObjectPoolItem>();
+  DeclareRecord<UIObjectPoolItem>("UIObjectPoolItem");
+  registration::class_<UIObjectPoolItem>("UIObjectPoolItem")
+      .property("objectToPool", &UIObjectPoolItem::objectToPool)(FieldKind(), Authored())
+      .property("targetCanvas", &UIObjectPoolItem::targetCanvas)(FieldKind(), Authored())
+      .property("amountToPool", &UIObjectPoolItem::amountToPool)(FieldKind(), Authored())
+      .property("shouldExpand", &UIObjectPoolItem::shouldExpand)(FieldKind(), Authored());
+  DeclareList<UIObjectPoolItem>();
+
+  DeclareComponent<Pool, engine::Component>();
+  registration::class_<Pool>(FullNameOf<Pool>())
+      .property("itemsToPool", &Pool::itemsToPool)(FieldKind(), Authored())
+      .method("GetPooledObject", &Pool::GetPooledObject);
+  DeclareComponent<UIPool, engine::Component>();
+  registration::class_<UIPool>(FullNameOf<UIPool>())
+      .property("itemsToPool", &UIPool::itemsToPool)(FieldKind(), Authored())
+      .method("GetPooledObject", &UIPool::GetPooledObject);
+}
