@@ -138,6 +138,8 @@ bool ConvertArithmetic(rttr::variant& value, const rttr::type& target) {
     return true;
   }
   if (target == rttr::type::get<std::int64_t>()) {
+    // 2^63 itself does not fit; every double below it does.
+    if (d < -9223372036854775808.0 || d >= 9223372036854775808.0) return false;
     value = static_cast<std::int64_t>(d);
     return true;
   }

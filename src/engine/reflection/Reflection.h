@@ -144,8 +144,9 @@ class Registry {
   // True when object is of type (or derived from it).
   static bool IsA(const Object& object, const rttr::type& type);
 
-  // Turns value into exactly target without loss: arithmetic kinds convert when the value fits
-  // (3.0 → int 3, but not 3.5), enums convert from their member names, the rest must already be of
+  // Turns value into exactly target: integer kinds take only whole values that fit (3.0 → 3, but
+  // not 3.5 or 1e12), float takes the nearest float of any finite value in its range (a content
+  // file's 0.1 is a double), enums convert from their member names, the rest must already be of
   // the target type. Returns false and leaves value as it was otherwise.
   static bool Convert(rttr::variant& value, const rttr::type& target);
   // A readable text form of a value (numbers, text, vectors, enums by name, lists).
@@ -198,6 +199,7 @@ class Registry {
   static void AddType(const rttr::type& type, std::string fullName, std::vector<rttr::type> bases,
                       const std::type_info* cppType);
   static void AddObjectOps(const rttr::type& type, ObjectOps ops);
+  static void SetAssetFactory(const rttr::type& type, std::function<std::unique_ptr<Asset>()> make);
   // Every registered type with object operations (components and assets), any order.
   static std::vector<rttr::type> ObjectTypes();
   // Clears module bookkeeping (tests registering their own modules); RTTR's types stay.

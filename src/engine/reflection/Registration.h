@@ -94,6 +94,12 @@ void Declare(std::string fullName) {
   }
 }
 
+// For an asset type without a default constructor: how content makes an empty one.
+template <class T, class Make>
+void SetAssetFactory(Make make) {
+  Registry::SetAssetFactory(rttr::type::get<T>(), [make] { return std::unique_ptr<Asset>(make()); });
+}
+
 // A plain record that content can build (default-constructed, then its fields set).
 template <class T>
 void DeclareRecord(std::string fullName) {
