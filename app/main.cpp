@@ -10,6 +10,7 @@
 
 #include "BuiltinScenes.h"
 #include "CommandLine.h"
+#include "TypeRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
                                       : "spinforge: no display found; running headless\n");
     headless = true;
   }
+  RegisterAllTypes();
   RegisterGameContentLoaders();
 
   std::filesystem::path prefsPath = options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath()

@@ -1,0 +1,13 @@
+#include "TypeRegistration.h"
+
+#include "console/ConsoleRegistration.h"
+#include "engine/reflection/EngineTypes.h"
+#include "game/GameTypes.h"
+#include "utilities/UtilitiesTypes.h"
+
+void RegisterAllTypes() {
+  engine::reflection::RegisterEngineTypes();
+  ZelvoGames::Internal::Utilities::RegisterUtilitiesTypes();
+  RegisterGameTypes();
+  ZelvoGames::ZelvoConsole::RegisterConsoleTypes();
+}
