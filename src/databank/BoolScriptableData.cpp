@@ -8,4 +8,8 @@ BoolScriptableData::BoolScriptableData(std::string name, bool editorValue)
 // Out of line so that the class's vtable and type information live in this one object file.
 BoolScriptableData::~BoolScriptableData() = default;
 
+void BoolScriptableData::Toggle() {
+  SetValue(!Value());
+}
+
 }  // namespace ZelvoGames::Internal::DataBank

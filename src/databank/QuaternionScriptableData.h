@@ -3,6 +3,7 @@
 // files). Its starting value defaults to the identity. See ScriptableData for how it reaches the bank.
 
 #include <string>
+#include <string_view>
 
 #include "databank/ScriptableData.h"
 #include "engine/core/Quaternion.h"
@@ -11,6 +12,8 @@ namespace ZelvoGames::Internal::DataBank {
 
 class QuaternionScriptableData : public ScriptableData<engine::Quat> {
  public:
+  static constexpr std::string_view MenuName() { return "DataBank/Data/QuaternionScriptableData"; }
+
   explicit QuaternionScriptableData(std::string name, engine::Quat editorValue = engine::Quat());
   ~QuaternionScriptableData() override;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // ResetDataBank: empties every value map and every handler set of every kind the process has used
-// so far (DataProvider<T>, EventProvider<> and every EventProvider<T>).
+// so far (DataProvider<T>, EventProvider<> and every EventProvider<T>), the metadata index
+// (MetaProvider) and the service slots (ServiceProvider<T>).
 //
 // For tests only: the game never calls it, because the bank's contents must survive scene loads for
 // the life of the process. Tests call it between cases so that one case's values and handlers do

@@ -1,5 +1,7 @@
 #include "databank/StringScriptableData.h"
 
+#include "databank/CompositeFormat.h"
+
 namespace ZelvoGames::Internal::DataBank {
 
 StringScriptableData::StringScriptableData(std::string name, std::string editorValue)
@@ -7,5 +9,17 @@ StringScriptableData::StringScriptableData(std::string name, std::string editorV
 
 // Out of line so that the class's vtable and type information live in this one object file.
 StringScriptableData::~StringScriptableData() = default;
+
+void StringScriptableData::FromObject(const AnyValue& obj) {
+  SetValue(obj.ToString());
+}
+
+void StringScriptableData::Concatenate(const std::string& obj) {
+  SetValue(Value() + obj);
+}
+
+std::string StringScriptableData::Format(std::string_view format) const {
+  return CompositeFormat::ApplyOrWarn(format, AnyValue(Value()), "StringScriptableData \"" + name() + "\"");
+}
 
 }  // namespace ZelvoGames::Internal::DataBank

@@ -99,6 +99,8 @@ class Engine {
   std::chrono::steady_clock::time_point m_lastFrame;
   bool m_quit = false;
   Engine* m_previous = nullptr;
+  // Subscriptions may outlive the engine; they check this before touching it.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

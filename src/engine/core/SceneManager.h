@@ -8,6 +8,7 @@
 // hooks once, after the first load of this engine, and the scene-loaded listeners after every load.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,8 @@ class SceneManager {
   int m_loadCount = 0;
   std::vector<std::pair<int, std::function<void(int)>>> m_listeners;
   int m_nextListener = 1;
+  // Subscriptions may outlive the manager; they check this before touching it.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

@@ -176,3 +176,17 @@ TEST(LogCapture, KeepsRecentLinesWithLevelsForTheLogWindow) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Subscriptions, ReleasingOneAfterItsEngineIsGoneIsHarmless) {
+  engine::Subscription phase, loaded;
+  {
+    testing_support::TestEngine t;
+    phase = t.engine.AddPhaseCallback(engine::FramePhase::Draw, [] {});
+    loaded = t.engine.scenes().OnSceneLoaded([](int) {});
+  }
+  phase.Reset();  // would touch the destroyed engine without the liveness check
+  loaded.Reset();
+  SUCCEED();
+}
+}  // namespace
