@@ -147,18 +147,13 @@ void DeclareCallbackList() {
   ops.addCall = [](rttr::variant& listValue, Object& target, const Member& operation, bool passDynamic,
                    rttr::variant fixedArgument, std::string label) {
     auto list = listValue.get_value<List>();
-    Handle<Object> weak(&target);
-    list.Add(
+    list.AddTargeted(
         target,
-        [weak, operation, passDynamic, fixedArgument](const Args&... args) {
-          Object* live = weak.Get();
-          if (!live) return;
+        [operation, passDynamic, fixedArgument](Object& live, const Args&... args) {
           std::vector<rttr::variant> call;
-          if (passDynamic)
-            (call.emplace_back(args), ...);
-          else if (fixedArgument.is_valid())
-            call.push_back(fixedArgument);
-          operation.Invoke(*live, std::move(call));
+          if (passDynamic) (call.emplace_back(args), ...);
+          else if (fixedArgument.is_valid()) call.push_back(fixedArgument);
+          operation.Invoke(live, std::move(call));
         },
         std::move(label));
     listValue = std::move(list);

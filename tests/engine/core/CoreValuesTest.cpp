@@ -190,3 +190,29 @@ TEST(Subscriptions, ReleasingOneAfterItsEngineIsGoneIsHarmless) {
   SUCCEED();
 }
 }  // namespace
+
+namespace {
+class Counter : public engine::Component {
+  SPINFORGE_COMPONENT(Counter)
+  int hits = 0;
+};
+class Relay : public engine::Component {
+  SPINFORGE_COMPONENT(Relay)
+  engine::CallbackList<> onFire;
+  void RemapReferences(const engine::ObjectRemap& remap) override { onFire.RemapReferences(remap); }
+};
+
+TEST(Callbacks, ACopysTargetedCallbacksCallTheCopyNotTheTemplate) {
+  testing_support::TestEngine t;
+  t.LoadScene([](engine::World&) {});
+  engine::Node& original = t.world().CreateNode("Trap");
+  Counter& counter = original.AddComponent<Counter>();
+  Relay& relay = original.AddComponent<Relay>();
+  relay.onFire.AddTargeted(counter, [](engine::Object& target) { ++static_cast<Counter&>(target).hits; });
+
+  engine::Node& copy = t.world().Instantiate(original);
+  copy.GetComponent<Relay>()->onFire.Invoke();
+  EXPECT_EQ(copy.GetComponent<Counter>()->hits, 1);
+  EXPECT_EQ(counter.hits, 0);
+}
+}  // namespace
