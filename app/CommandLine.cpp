@@ -21,6 +21,8 @@ std::string UsageText() {
          "  --seed S          seed the shared random generator (a whole number)\n"
          "  --prefs PATH      keep saves in this file instead of the user's data folder\n"
          "  --content DIR     read content (scenes, data assets) from DIR\n"
+         "  --check-content [DIR]  check every content file (of DIR, or the content in use), list\n"
+         "                    every error, and exit (1 when there is one)\n"
          "  --help            show this text\n"
          "\n"
          "Saves live in $XDG_DATA_HOME/spinforge/prefs.sqlite3 (default ~/.local/share/spinforge/)\n"
@@ -68,6 +70,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       const std::string* v = value("the content directory");
       if (!v) return r;
       r.options.contentDir = *v;
+    } else if (a == "--check-content") {
+      r.options.checkContent = true;
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) r.options.checkContentDir = args[++i];
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }

@@ -14,6 +14,8 @@ struct Options {
   std::optional<std::uint64_t> seed;
   std::string prefsPath;   // empty: the default location
   std::string contentDir;  // empty: the default content directory
+  bool checkContent = false;    // validate content files and exit
+  std::string checkContentDir;  // empty: the content directory in use
 };
 
 struct ParseResult {

@@ -1,12 +1,14 @@
 #include "TypeRegistration.h"
 
 #include "console/ConsoleRegistration.h"
+#include "databank/DataBankTypes.h"
 #include "engine/reflection/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "utilities/UtilitiesTypes.h"
 
 void RegisterAllTypes() {
   engine::reflection::RegisterEngineTypes();
+  ZelvoGames::Internal::DataBank::RegisterDataBankTypes();
   ZelvoGames::Internal::Utilities::RegisterUtilitiesTypes();
   RegisterGameTypes();
   ZelvoGames::ZelvoConsole::RegisterConsoleTypes();

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "BuiltinScenes.h"
 #include "CommandLine.h"
 #include "TypeRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/flow/ContentLoaders.h"
+#include "engine/content/ContentCheck.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/content/SceneList.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {
@@ -23,6 +24,22 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
   g_stop = 1;
+}
+
+// --check-content: every error on its own line, then a summary; 1 when there is any error.
+int CheckContent(const Options& options) {
+  std::filesystem::path dir =
+      options.checkContentDir.empty() ? engine::Resources::ContentRoot() : std::filesystem::path(options.checkContentDir);
+  if (!std::filesystem::is_directory(dir)) {
+    std::fprintf(stderr, "spinforge: --check-content: '%s' is not a directory\n", dir.string().c_str());
+    return 2;
+  }
+  engine::Log::SetStandardError(false);
+  engine::content::ContentCheckResult result = engine::content::ContentCheck::Run(dir);
+  for (const auto& e : result.errors) std::printf("%s\n", e.ToString().c_str());
+  std::printf("spinforge: checked %zu content files in %s: %zu error%s\n", result.checkedFiles.size(),
+              dir.string().c_str(), result.errors.size(), result.errors.size() == 1 ? "" : "s");
+  return result.ok() ? 0 : 1;
 }
 
 bool HasDisplay() {
@@ -61,7 +78,8 @@ int main(int argc, char** argv) {
     headless = true;
   }
   RegisterAllTypes();
-  RegisterGameContentLoaders();
+  if (options.checkContent) return CheckContent(options);
+  engine::content::ContentLoader::RegisterResourceLoader();
 
   std::filesystem::path prefsPath = options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath()
                                                               : std::filesystem::path(options.prefsPath);
@@ -84,8 +102,9 @@ int main(int argc, char** argv) {
   {
     engine::Engine engine(settings);
     auto flush = engine.AddPhaseCallback(engine::FramePhase::Flush, [&] { prefs->Flush(); });
-    RegisterBuiltinScenes(engine.scenes());
-    if (!engine.Start(0)) {
+    auto listErrors = engine::content::SceneList::Register(engine.scenes());
+    for (const auto& e : listErrors) std::fprintf(stderr, "spinforge: %s\n", e.ToString().c_str());
+    if (engine.scenes().sceneCount() == 0 || !engine.Start(0)) {
       std::fprintf(stderr, "spinforge: the first scene could not be loaded\n");
       exitCode = 1;
     } else {

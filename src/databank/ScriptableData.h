@@ -50,8 +50,9 @@ class ScriptableData : public ScriptableDataBase, public IData<T> {
   std::string KindName() const override { return DataKindName<T>::Get(); }
 
   // The authored starting value. Changing it does not change the live value until the next enable.
+  // The setter takes exactly what the getter returns, so reflection can pair the two as one field.
   const T& EditorValue() const { return m_editorValue; }
-  void SetEditorValue(T value) { m_editorValue = std::move(value); }
+  void SetEditorValue(const T& value) { m_editorValue = value; }
 
   // The enabling step: the starting value becomes the live value (notifying if it differs from the
   // stored one), then the raw mirror is registered under Key unless it already is.

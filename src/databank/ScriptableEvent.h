@@ -100,9 +100,10 @@ class ScriptableEvent<T> : public BaseScriptableEvent, public IEvent<T> {
     if (const T* value = object.template TryGet<T>()) Invoke(*value);
   }
 
-  // The authored payload of the argument-less Invoke.
+  // The authored payload of the argument-less Invoke. The setter takes exactly what the getter
+  // returns, so reflection can pair the two as one field.
   const T& EventValue() const { return m_eventValue; }
-  void SetEventValue(T value) { m_eventValue = std::move(value); }
+  void SetEventValue(const T& value) { m_eventValue = value; }
 
  protected:
   explicit ScriptableEvent(std::string name, T eventValue = T())

@@ -15,6 +15,10 @@ void Vector2ScriptableData::Set(const engine::Node& t) {
   SetValue(engine::Vec2(position.x, position.y));
 }
 
+void Vector2ScriptableData::Set(engine::Handle<engine::Node> t) {
+  if (const engine::Node* node = t.Get()) Set(*node);
+}
+
 void Vector2ScriptableData::Add(engine::Vec2 v) {
   SetValue(Value() + v);
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "databank/ScriptableData.h"
+#include "engine/core/Object.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -23,6 +24,9 @@ class Vector2ScriptableData : public ScriptableData<engine::Vec2> {
 
   // Value ← the x and y of the world position of t.
   void Set(const engine::Node& t);
+  // The same for callback lists, which pass a node argument as a handle: a node that is gone
+  // (or none) leaves Value as it is.
+  void Set(engine::Handle<engine::Node> t);
   // Value ← Value + v, and Value ← (Value.x × m.x, Value.y × m.y). Each reads Value
   // (MissingKeyError before the asset is enabled) and writes it back through the bank.
   void Add(engine::Vec2 v);

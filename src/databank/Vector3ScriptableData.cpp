@@ -14,6 +14,10 @@ void Vector3ScriptableData::Set(const engine::Node& t) {
   SetValue(t.transform().position());
 }
 
+void Vector3ScriptableData::Set(engine::Handle<engine::Node> t) {
+  if (const engine::Node* node = t.Get()) Set(*node);
+}
+
 void Vector3ScriptableData::Add(engine::Vec3 v) {
   SetValue(Value() + v);
 }

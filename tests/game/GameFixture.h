@@ -10,7 +10,10 @@
 #include "engine/core/Resources.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/flow/ContentLoaders.h"
+#include "databank/DataBankTypes.h"
+#include "engine/content/ContentLoader.h"
+#include "game/GameTypes.h"
+#include "utilities/UtilitiesTypes.h"
 #include "game/flow/GameManager.h"
 #include "sdk/ZelvoHub.h"
 #include "support/TestEngine.h"
@@ -20,7 +23,10 @@ class GameFixture : public ::testing::Test {
   GameFixture() {
     ZelvoGames::Internal::DataBank::ResetDataBank();
     engine::Resources::UnloadAll();
-    RegisterGameContentLoaders();
+    ZelvoGames::Internal::DataBank::RegisterDataBankTypes();
+    ZelvoGames::Internal::Utilities::RegisterUtilitiesTypes();
+    RegisterGameTypes();
+    engine::content::ContentLoader::RegisterResourceLoader();
     engine::Haptics::Reset();
     ZelvoGames::Sdk::ZelvoHub::Instance().bridge().ClearReports();
     engine::PreferenceStore::SetCurrent(prefs.get());

@@ -278,6 +278,12 @@ void Registry::AddObjectOps(const rttr::type& type, ObjectOps ops) {
   S().types[type].ops = std::move(ops);
 }
 
+void Registry::SetAssetFactory(const rttr::type& type, std::function<std::unique_ptr<Asset>()> make) {
+  TypeRecord& r = S().types[type];
+  if (!r.ops) r.ops = ObjectOps{};
+  r.ops->createAsset = std::move(make);
+}
+
 template <class Map>
 const typename Map::mapped_type* FindIn(const Map& map, const rttr::type& type) {
   auto it = map.find(type);

@@ -39,7 +39,8 @@ class DataBankProxyTest : public GameFixture {
 };
 
 TEST_F(DataBankProxyTest, RunsBeforeComponentsCreatedEarlierInTheScene) {
-  Write("lives.json", R"({ "kind": "int", "name": "Lives", "value": 3 })");
+  Write("lives.json", R"({ "kind": "asset", "type": "IntScriptableData", "name": "Lives",
+                          "fields": { "m_editorValue": 3 } })");
   Reader* reader = nullptr;
   t.LoadScene([&](engine::World& w) {
     reader = &w.CreateNode("first").AddComponent<Reader>();
@@ -50,13 +51,15 @@ TEST_F(DataBankProxyTest, RunsBeforeComponentsCreatedEarlierInTheScene) {
 }
 
 TEST_F(DataBankProxyTest, ADuplicateNameIsReportedAndTheFirstAssetWins) {
-  Write("a.json", R"({ "kind": "int", "name": "Lives", "value": 3 })");
-  Write("b.json", R"({ "kind": "int", "name": "Lives", "value": 9 })");
+  Write("a.json", R"({ "kind": "asset", "type": "IntScriptableData", "name": "Lives",
+                      "fields": { "m_editorValue": 3 } })");
+  Write("b.json", R"({ "kind": "asset", "type": "IntScriptableData", "name": "Lives",
+                      "fields": { "m_editorValue": 9 } })");
   engine::Log::ClearCaptured();
   t.LoadScene([](engine::World& w) { w.CreateNode("proxy").AddComponent<DataBankProxy>(); });
   bool reported = false;
   for (const auto& line : engine::Log::Captured())
-    reported |= line.message.find("named \"Lives\"") != std::string::npos;
+    reported |= line.message.find("asset name \"Lives\" is already used by data/a.json") != std::string::npos;
   EXPECT_TRUE(reported);
   EXPECT_EQ(DataBankProxy::Instance()._dataBankLinks.size(), 1u);
 }
