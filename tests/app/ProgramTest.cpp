@@ -98,3 +98,23 @@ TEST(CommandLine, ParsesValues) {
 }
 
 }  // namespace
+
+namespace {
+TEST(Program, CheckContentListsEveryErrorAndFailsOnlyWhenThereIsOne) {
+  RunResult clean = Spinforge("--check-content");
+  EXPECT_EQ(clean.exitCode, 0) << clean.output;
+  EXPECT_NE(clean.output.find(": 0 errors"), std::string::npos) << clean.output;
+
+  fs::path dir = TempDir("check");
+  fs::create_directories(dir / "scenes");
+  std::ofstream(dir / "scenes.json") << R"({ "scenes": ["scenes/Bad.scene.json"] })";
+  std::ofstream(dir / "scenes" / "Bad.scene.json")
+      << R"({ "kind": "scene", "name": "Bad", "nodes": [ { "name": "A", "layer": 40 },
+                                                      { "name": "B", "components": [ { "type": "NoSuchType" } ] } ] })";
+  RunResult bad = Spinforge("--check-content " + dir.string());
+  EXPECT_EQ(bad.exitCode, 1) << bad.output;
+  EXPECT_NE(bad.output.find("scenes/Bad.scene.json: at /nodes/0/layer"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("scenes/Bad.scene.json: at /nodes/1/components/0/type"), std::string::npos) << bad.output;
+  fs::remove_all(dir);
+}
+}  // namespace
