@@ -92,17 +92,9 @@ std::unique_ptr<Node> TemplateLibrary::Instance(BuildContext& from, std::string_
   std::string path;
   Entry* entry = Use(from, written, pointer, path);
   if (!entry) return nullptr;
-  ContentReport report;
-  m_loading.push_back(path);
-  std::unique_ptr<Node> tree = BuildTree(path, entry->document, report);
-  m_loading.pop_back();
-  if (!report.empty()) {
-    // The file built cleanly once; a second build can only differ through what it refers to.
-    from.report().Append(report.TakeErrors());
-    from.Error(pointer, "template \"" + path + "\" could not be copied (see its errors)");
-    return nullptr;
-  }
-  return tree;
+  // A copy of the cached tree: its wiring follows the copy (persistent calls are targeted and
+  // components remap their handles), and copying is far cheaper than building again.
+  return entry->tree->CloneTree();
 }
 
 std::shared_ptr<const Node> TemplateLibrary::Load(const std::string& path,

@@ -145,6 +145,48 @@ void Node::Attach(std::unique_ptr<Component> component) {
   }
 }
 
+std::unique_ptr<Node> Node::CopyInto(ObjectRemap& remap) const {
+  auto copy = std::make_unique<Node>(name());
+  remap.Add(this, copy.get());
+  copy->m_activeSelf = m_activeSelf;
+  copy->m_layer = m_layer;
+  copy->m_tag = m_tag;
+  copy->m_transform.CopyLocalFrom(m_transform);
+  for (const auto& c : m_components) {
+    std::unique_ptr<Component> cc = c->Clone();
+    remap.Add(c.get(), cc.get());
+    cc->m_node = copy.get();
+    copy->m_components.push_back(std::move(cc));
+  }
+  for (const auto& child : m_children) {
+    std::unique_ptr<Node> cc = child->CopyInto(remap);
+    cc->m_parent = copy.get();
+    copy->m_children.push_back(std::move(cc));
+  }
+  return copy;
+}
+
+namespace {
+Node::CopyHook g_copyHook = nullptr;
+
+void RemapTree(Node& node, const ObjectRemap& remap) {
+  for (const auto& c : node.components()) {
+    if (g_copyHook) g_copyHook(*c, remap);
+    c->RemapReferences(remap);
+  }
+  for (const auto& child : node.children()) RemapTree(*child, remap);
+}
+}  // namespace
+
+void Node::SetCopyHook(CopyHook hook) { g_copyHook = hook; }
+
+std::unique_ptr<Node> Node::CloneTree() const {
+  ObjectRemap remap;
+  std::unique_ptr<Node> copy = CopyInto(remap);
+  RemapTree(*copy, remap);
+  return copy;
+}
+
 Component& Node::AddComponentCopy(const Component& original) {
   std::unique_ptr<Component> copy = original.Clone();
   Component& ref = *copy;

@@ -43,6 +43,14 @@ class Node final : public Object {
   // Appends a tree that belongs to no world and no parent (a content loader's or a test's) as the
   // last child. In a world the tree joins it and runs its hooks.
   Node& AddChild(std::unique_ptr<Node> child);
+  // A deep copy of this tree outside any world, with the same names: components copied, handles
+  // and callback targets inside the tree pointing into the copy (through the copy hook, then each
+  // component's RemapReferences).
+  std::unique_ptr<Node> CloneTree() const;
+  // Remaps a copied component's references; the reflection layer installs one that covers every
+  // registered handle and callback-list member, so components need not list them by hand.
+  using CopyHook = void (*)(Component& copy, const ObjectRemap& remap);
+  static void SetCopyHook(CopyHook hook);
   // A direct child by name, or a path of names separated by '/'. Null when there is none.
   Node* Find(std::string_view path) const;
   bool IsChildOf(const Node& ancestor) const;
@@ -127,6 +135,7 @@ class Node final : public Object {
   }
 
   void Attach(std::unique_ptr<Component> component);
+  std::unique_ptr<Node> CopyInto(ObjectRemap& remap) const;
   std::unique_ptr<Node> DetachChild(Node& child);
 
   World* m_world = nullptr;

@@ -301,27 +301,6 @@ void World::UnloadScene() {
 
 // ---- copies ---------------------------------------------------------------------------------
 
-std::unique_ptr<Node> World::CopyTree(const Node& original, ObjectRemap& remap) const {
-  auto copy = std::make_unique<Node>(original.name());
-  remap.Add(&original, copy.get());
-  copy->m_activeSelf = original.m_activeSelf;
-  copy->m_layer = original.m_layer;
-  copy->m_tag = original.m_tag;
-  copy->m_transform.CopyLocalFrom(original.m_transform);
-  for (const auto& c : original.components()) {
-    std::unique_ptr<Component> cc = c->Clone();
-    remap.Add(c.get(), cc.get());
-    cc->m_node = copy.get();
-    copy->m_components.push_back(std::move(cc));
-  }
-  for (const auto& child : original.children()) {
-    std::unique_ptr<Node> cc = CopyTree(*child, remap);
-    cc->m_parent = copy.get();
-    copy->m_children.push_back(std::move(cc));
-  }
-  return copy;
-}
-
 void World::SetWorld(Node& node) {
   node.m_world = this;
   for (const auto& c : node.components()) OnComponentAttached(*c);
@@ -329,23 +308,9 @@ void World::SetWorld(Node& node) {
 }
 
 Node& World::Instantiate(const Node& original, Node* parent) {
-  Batch batch(*this);
-  ObjectRemap remap;
-  std::unique_ptr<Node> copy = CopyTree(original, remap);
+  std::unique_ptr<Node> copy = original.CloneTree();
   copy->SetName(original.name() + "(Clone)");
-  ForEachNode(*copy, [&](Node& n) {
-    for (const auto& c : n.components()) c->RemapReferences(remap);
-  });
-  Node& node = *copy;
-  SetWorld(node);
-  if (parent && parent->world() == this) {
-    copy->m_parent = parent;
-    parent->m_children.push_back(std::move(copy));
-  } else {
-    m_roots.push_back(std::move(copy));
-  }
-  Reconcile(node);
-  return node;
+  return Adopt(std::move(copy), parent);
 }
 
 Node& World::Adopt(std::unique_ptr<Node> tree, Node* parent) {

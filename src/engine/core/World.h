@@ -106,7 +106,6 @@ class World {
   void Forget(const std::vector<Component*>& gone);
   void DestroyComponentNow(Component& component);
   void RunPass(Hook hook);
-  std::unique_ptr<Node> CopyTree(const Node& original, ObjectRemap& remap) const;
   void SetWorld(Node& node);
 
   SequenceScheduler& m_scheduler;

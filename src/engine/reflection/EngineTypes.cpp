@@ -12,6 +12,7 @@ void RegisterEngineTypes() {
   static bool done = false;
   if (done) return;
   done = true;
+  Node::SetCopyHook(&Registry::RemapReferences);
   using rttr::registration;
   ModuleScope module("Engine.Core");
 

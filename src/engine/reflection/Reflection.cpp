@@ -316,6 +316,33 @@ void Registry::AddRecordFactory(const rttr::type& type, std::function<rttr::vari
   S().records[type] = std::move(make);
 }
 
+void Registry::RemapReferences(Component& copy, const ObjectRemap& remap) {
+  // Per type, the members worth looking at, found once.
+  static std::map<rttr::type, std::vector<Member>> cache;
+  rttr::type type = TypeOf(copy);
+  if (!type.is_valid()) return;
+  auto it = cache.find(type);
+  if (it == cache.end()) {
+    std::vector<Member> members;
+    for (Member& m : Fields(type)) {
+      if (m.isStatic || !m.canRead || !m.canWrite) continue;
+      if (ReferenceOf(m.valueType) || CallbackListOf(m.valueType)) members.push_back(std::move(m));
+    }
+    it = cache.emplace(type, std::move(members)).first;
+  }
+  for (const Member& m : it->second) {
+    rttr::variant value = m.Get(copy);
+    if (const ReferenceOps* ref = ReferenceOf(m.valueType)) {
+      Object* target = ref->get(value);
+      Object* moved = target ? remap.Find(target) : nullptr;
+      if (moved) m.Set(copy, ref->make(moved));
+    } else if (const CallbackListOps* list = CallbackListOf(m.valueType)) {
+      list->remap(value, remap);
+      m.Set(copy, value);
+    }
+  }
+}
+
 std::vector<rttr::type> Registry::ObjectTypes() {
   std::vector<rttr::type> out;
   for (const auto& [type, record] : S().types)

@@ -33,6 +33,7 @@
 
 namespace engine {
 class Component;
+class ObjectRemap;
 class Object;
 class Asset;
 }  // namespace engine
@@ -172,6 +173,8 @@ class Registry {
     std::function<void(rttr::variant& list, Object& target, const Member& operation, bool passDynamic,
                        rttr::variant fixedArgument, std::string label)>
         addCall;
+    // Points the list's targets inside a copied tree at the copy.
+    std::function<void(rttr::variant& list, const ObjectRemap& remap)> remap;
   };
   static const ReferenceOps* ReferenceOf(const rttr::type& type);
   static const ListOps* ListOf(const rttr::type& type);
@@ -179,6 +182,10 @@ class Registry {
   static void AddReferenceOps(const rttr::type& type, ReferenceOps ops);
   static void AddListOps(const rttr::type& type, ListOps ops);
   static void AddCallbackListOps(const rttr::type& type, CallbackListOps ops);
+  // After a copy: every registered Handle and callback-list field of the component that points
+  // into the copied tree is pointed at the copy. Installed as the node copy hook.
+  static void RemapReferences(Component& copy, const ObjectRemap& remap);
+
   // Plain records (not objects) that content can build: default-construct then set fields.
   static rttr::variant CreateRecord(const rttr::type& type);
   static void AddRecordFactory(const rttr::type& type, std::function<rttr::variant()> make);

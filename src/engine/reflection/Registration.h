@@ -158,6 +158,11 @@ void DeclareCallbackList() {
         std::move(label));
     listValue = std::move(list);
   };
+  ops.remap = [](rttr::variant& listValue, const ObjectRemap& remap) {
+    auto list = listValue.get_value<List>();
+    list.RemapReferences(remap);
+    listValue = std::move(list);
+  };
   Registry::AddCallbackListOps(rttr::type::get<List>(), std::move(ops));
 }
 
