@@ -2,12 +2,14 @@
 
 #include "console/ConsoleRegistration.h"
 #include "databank/DataBankTypes.h"
+#include "engine/navigation/NavigationTypes.h"
 #include "engine/reflection/EngineTypes.h"
 #include "game/GameTypes.h"
 #include "utilities/UtilitiesTypes.h"
 
 void RegisterAllTypes() {
   engine::reflection::RegisterEngineTypes();
+  engine::RegisterNavigationTypes();
   ZelvoGames::Internal::DataBank::RegisterDataBankTypes();
   ZelvoGames::Internal::Utilities::RegisterUtilitiesTypes();
   RegisterGameTypes();

@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3
   nlohmann-json3-dev libfmt-dev librttr-dev
   libsdl2-dev
+  libbullet-dev
   clang libclang-rt-14-dev
   librecast-dev
 )

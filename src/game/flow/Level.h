@@ -3,12 +3,13 @@
 // does nothing while the game runs.
 
 #include "engine/core/Component.h"
+#include "engine/navigation/NavMeshSurface.h"
 
 class Level : public engine::Component {
   SPINFORGE_COMPONENT(Level)
 
-  // The navigation surface component of the level (set by content once navigation exists).
-  engine::Handle<engine::Component> navMeshSurface;
+  // The level's navigation surface.
+  engine::Handle<engine::NavMeshSurface> navMeshSurface;
 
   void RemapReferences(const engine::ObjectRemap& remap) override { remap.Apply(navMeshSurface); }
 };
