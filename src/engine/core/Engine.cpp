@@ -64,8 +64,11 @@ void Engine::RunFrames(int frames) {
 Subscription Engine::AddPhaseCallback(FramePhase phase, std::function<void()> callback) {
   int id = m_nextCallback++;
   m_phaseCallbacks.push_back({id, phase, std::move(callback)});
-  return Subscription(
-      [this, id] { std::erase_if(m_phaseCallbacks, [id](const auto& c) { return c.id == id; }); });
+  std::weak_ptr<bool> alive = m_alive;
+  return Subscription([this, id, alive] {
+    if (alive.expired()) return;
+    std::erase_if(m_phaseCallbacks, [id](const auto& c) { return c.id == id; });
+  });
 }
 
 void Engine::RunPhase(FramePhase phase) {

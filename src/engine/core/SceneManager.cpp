@@ -72,8 +72,11 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
 Subscription SceneManager::OnSceneLoaded(std::function<void(int)> listener) {
   int id = m_nextListener++;
   m_listeners.emplace_back(id, std::move(listener));
-  return Subscription(
-      [this, id] { std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; }); });
+  std::weak_ptr<bool> alive = m_alive;
+  return Subscription([this, id, alive] {
+    if (alive.expired()) return;
+    std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
+  });
 }
 
 void SceneManager::AddStartupHook(StartupHook hook) {
