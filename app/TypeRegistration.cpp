@@ -4,12 +4,16 @@
 #include "databank/DataBankTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/reflection/EngineTypes.h"
+#include "engine/rendering/RenderingTypes.h"
+#include "engine/vcam/VcamTypes.h"
 #include "game/GameTypes.h"
 #include "utilities/UtilitiesTypes.h"
 
 void RegisterAllTypes() {
   engine::reflection::RegisterEngineTypes();
   engine::RegisterNavigationTypes();
+  engine::RegisterRenderingTypes();
+  engine::RegisterVcamTypes();
   ZelvoGames::Internal::DataBank::RegisterDataBankTypes();
   ZelvoGames::Internal::Utilities::RegisterUtilitiesTypes();
   RegisterGameTypes();

@@ -1,0 +1,223 @@
+#include "engine/rendering/Camera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+namespace {
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+int g_screenWidth = 1280;
+int g_screenHeight = 720;
+std::uint64_t g_nextEnableOrder = 1;
+Handle<Camera> g_current;
+
+// Enabled cameras, in the order they were enabled. Small (a handful of cameras), so a vector.
+std::vector<Camera*>& Registry() {
+  static std::vector<Camera*> cameras;
+  return cameras;
+}
+
+// Keeps the perspective divide finite for points on the camera plane.
+float SafeDepth(float z) {
+  if (std::fabs(z) >= 1e-6f) return z;
+  return z < 0 ? -1e-6f : 1e-6f;
+}
+}  // namespace
+
+Camera::Camera(const Camera& other)
+    : Component(other),
+      m_fieldOfView(other.m_fieldOfView),
+      m_near(other.m_near),
+      m_far(other.m_far),
+      m_clearFlags(other.m_clearFlags),
+      m_backgroundColor(other.m_backgroundColor),
+      m_rect(other.m_rect),
+      m_depth(other.m_depth) {}
+
+Camera::~Camera() {
+  Unregister();
+}
+
+void Camera::SetFieldOfView(float degrees) {
+  if (!std::isfinite(degrees)) return;
+  m_fieldOfView = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView);
+}
+
+void Camera::SetNearClipPlane(float metres) {
+  if (!std::isfinite(metres)) return;
+  m_near = std::max(metres, kMinNearClip);
+  if (m_far <= m_near) m_far = m_near + kMinNearClip;
+}
+
+void Camera::SetFarClipPlane(float metres) {
+  if (!std::isfinite(metres)) return;
+  m_far = std::max(metres, m_near + kMinNearClip);
+}
+
+void Camera::SetRect(Rect r) {
+  float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
+  float x1 = std::clamp(r.x + std::max(r.width, 0.0f), 0.0f, 1.0f);
+  float y1 = std::clamp(r.y + std::max(r.height, 0.0f), 0.0f, 1.0f);
+  m_rect = {x0, y0, x1 - x0, y1 - y0};
+}
+
+Rect Camera::pixelRect() const {
+  float w = static_cast<float>(g_screenWidth), h = static_cast<float>(g_screenHeight);
+  return {m_rect.x * w, m_rect.y * h, m_rect.width * w, m_rect.height * h};
+}
+
+float Camera::aspect() const {
+  Rect p = pixelRect();
+  return p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
+}
+
+void Camera::SetScreenSize(int widthPixels, int heightPixels) {
+  g_screenWidth = std::max(widthPixels, 1);
+  g_screenHeight = std::max(heightPixels, 1);
+}
+int Camera::screenWidth() {
+  return g_screenWidth;
+}
+int Camera::screenHeight() {
+  return g_screenHeight;
+}
+
+Camera* Camera::main() {
+  for (Camera* c : Registry())
+    if (c->node().CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+Camera* Camera::current() {
+  if (Camera* c = g_current.Get(); c && c->m_registered) return c;
+  if (Camera* c = main()) return c;
+  auto all = allCameras();
+  return all.empty() ? nullptr : all.back();
+}
+
+void Camera::SetCurrent(Camera* camera) {
+  g_current = camera;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out = Registry();
+  std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
+  return out;
+}
+
+void Camera::OnEnabled() {
+  if (m_registered) return;
+  m_registered = true;
+  m_enableOrder = g_nextEnableOrder++;
+  Registry().push_back(this);
+}
+
+void Camera::OnDisabled() {
+  Unregister();
+}
+
+void Camera::Unregister() {
+  if (!m_registered) return;
+  m_registered = false;
+  auto& reg = Registry();
+  reg.erase(std::remove(reg.begin(), reg.end(), this), reg.end());
+}
+
+float Camera::TanHalfVertical() const {
+  return std::tan(m_fieldOfView * kDegToRad * 0.5f);
+}
+
+Mat4 Camera::worldToCameraMatrix() const {
+  return Mat4::View(transform().position(), transform().rotation());
+}
+
+Mat4 Camera::projectionMatrix() const {
+  return Mat4::Perspective(m_fieldOfView, aspect(), m_near, m_far);
+}
+
+Vec3 Camera::WorldToViewportPoint(Vec3 world) const {
+  // Straight from the view-space point rather than through the projection matrix: the depth we
+  // report is metres, and this keeps full float precision for far points.
+  Vec3 v = transform().rotation().Inverse() * (world - transform().position());
+  float tanV = TanHalfVertical();
+  float tanH = tanV * aspect();
+  float z = SafeDepth(v.z);
+  float ndcX = v.x / (z * tanH);
+  float ndcY = v.y / (z * tanV);
+  return {(ndcX + 1.0f) * 0.5f, (ndcY + 1.0f) * 0.5f, v.z};
+}
+
+Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
+  float tanV = TanHalfVertical();
+  float tanH = tanV * aspect();
+  float z = viewport.z;
+  Vec3 v{(viewport.x * 2.0f - 1.0f) * z * tanH, (viewport.y * 2.0f - 1.0f) * z * tanV, z};
+  return transform().position() + transform().rotation() * v;
+}
+
+Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
+  Rect p = pixelRect();
+  return {p.x + viewport.x * p.width, p.y + viewport.y * p.height, viewport.z};
+}
+
+Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
+  Rect p = pixelRect();
+  float w = p.width > 0 ? p.width : 1.0f, h = p.height > 0 ? p.height : 1.0f;
+  return {(screen.x - p.x) / w, (screen.y - p.y) / h, screen.z};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+  return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+  return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
+
+Ray Camera::ViewportPointToRay(Vec3 viewport) const {
+  Vec3 nearPoint = ViewportToWorldPoint({viewport.x, viewport.y, m_near});
+  Vec3 farPoint = ViewportToWorldPoint({viewport.x, viewport.y, m_far});
+  return {nearPoint, (farPoint - nearPoint).Normalized()};
+}
+
+Ray Camera::ScreenPointToRay(Vec3 screen) const {
+  return ViewportPointToRay(ScreenToViewportPoint(screen));
+}
+
+Frustum Camera::frustum() const {
+  float tanV = TanHalfVertical();
+  float tanH = tanV * aspect();
+  Quat r = transform().rotation();
+  Vec3 c = transform().position();
+  auto side = [&](Vec3 viewNormal) {
+    Vec3 n = r * viewNormal.Normalized();
+    return Frustum::Plane{n, -Dot(n, c)};
+  };
+  std::array<Frustum::Plane, 6> planes{};
+  planes[Frustum::kLeft] = side({1, 0, tanH});
+  planes[Frustum::kRight] = side({-1, 0, tanH});
+  planes[Frustum::kBottom] = side({0, 1, tanV});
+  planes[Frustum::kTop] = side({0, -1, tanV});
+  Vec3 f = r * Vec3::Forward();
+  planes[Frustum::kNear] = {f, -Dot(f, c) - m_near};
+  planes[Frustum::kFar] = {-f, Dot(f, c) + m_far};
+  return Frustum(planes);
+}
+
+bool Camera::IsVisibleToAnyCamera(Vec3 center, float radius) {
+  for (Camera* c : Registry())
+    if (c->IsVisible(center, radius)) return true;
+  return false;
+}
+
+bool Camera::IsVisibleToAnyCamera(const Bounds& box) {
+  for (Camera* c : Registry())
+    if (c->IsVisible(box)) return true;
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/rendering/RenderingTypes.h"
+
+#include "engine/reflection/EngineTypes.h"
+#include "engine/reflection/Registration.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/ParticleSystem.h"
+#include "engine/rendering/TrailRenderer.h"
+
+namespace engine {
+
+void RegisterRenderingTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  reflection::RegisterEngineTypes();
+  using namespace reflection;
+  using rttr::registration;
+  ModuleScope module("Engine.Rendering");
+
+  DeclareRecord<Rect>("Engine.Rect");
+  registration::class_<Rect>("Engine.Rect")
+      .property("x", &Rect::x)(FieldKind(), Authored())
+      .property("y", &Rect::y)(FieldKind(), Authored())
+      .property("width", &Rect::width)(FieldKind(), Authored())
+      .property("height", &Rect::height)(FieldKind(), Authored());
+
+  registration::enumeration<CameraClearFlags>("Engine.CameraClearFlags")(
+      rttr::value("Skybox", CameraClearFlags::Skybox),
+      rttr::value("SolidColor", CameraClearFlags::SolidColor),
+      rttr::value("DepthOnly", CameraClearFlags::DepthOnly),
+      rttr::value("Nothing", CameraClearFlags::Nothing));
+
+  DeclareComponent<Camera, Component>();
+  registration::class_<Camera>(FullNameOf<Camera>())
+      .property("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView)(
+          PropertyKind(), Authored(), Range(Camera::kMinFieldOfView, Camera::kMaxFieldOfView),
+          Help("vertical, degrees"))
+      .property("nearClipPlane", &Camera::nearClipPlane, &Camera::SetNearClipPlane)(
+          PropertyKind(), Authored(), Help("metres"))
+      .property("farClipPlane", &Camera::farClipPlane, &Camera::SetFarClipPlane)(PropertyKind(), Authored(),
+                                                                                 Help("metres"))
+      .property("clearFlags", &Camera::clearFlags, &Camera::SetClearFlags)(PropertyKind(), Authored())
+      .property("backgroundColor", &Camera::backgroundColor, &Camera::SetBackgroundColor)(PropertyKind(),
+                                                                                          Authored())
+      .property("rect", &Camera::rect, &Camera::SetRect)(PropertyKind(), Authored(),
+                                                         Help("normalised viewport, 0..1"))
+      .property("depth", &Camera::depth, &Camera::SetDepth)(PropertyKind(), Authored());
+  DeclareHandle<Camera>();
+
+  registration::enumeration<ParticleSystemSimulationSpace>("Engine.ParticleSystemSimulationSpace")(
+      rttr::value("Local", ParticleSystemSimulationSpace::Local),
+      rttr::value("World", ParticleSystemSimulationSpace::World));
+  registration::enumeration<ParticleSystemStopBehavior>("Engine.ParticleSystemStopBehavior")(
+      rttr::value("StopEmitting", ParticleSystemStopBehavior::StopEmitting),
+      rttr::value("StopEmittingAndClear", ParticleSystemStopBehavior::StopEmittingAndClear));
+  DeclareRecord<ParticleBurst>("Engine.ParticleBurst");
+  registration::class_<ParticleBurst>("Engine.ParticleBurst")
+      .property("time", &ParticleBurst::time)(FieldKind(), Authored(), Help("seconds into the cycle"))
+      .property("count", &ParticleBurst::count)(FieldKind(), Authored());
+  DeclareList<ParticleBurst>();
+
+  DeclareComponent<ParticleSystem, Component>();
+  registration::class_<ParticleSystem>(FullNameOf<ParticleSystem>())
+      .property("duration", &ParticleSystem::duration)(FieldKind(), Authored(), Help("seconds"))
+      .property("looping", &ParticleSystem::looping)(FieldKind(), Authored())
+      .property("playOnAwake", &ParticleSystem::playOnAwake)(FieldKind(), Authored())
+      .property("startLifetime", &ParticleSystem::startLifetime)(FieldKind(), Authored(), Help("seconds"))
+      .property("startSpeed", &ParticleSystem::startSpeed)(FieldKind(), Authored(), Help("metres per second"))
+      .property("startSize", &ParticleSystem::startSize)(FieldKind(), Authored(), Help("metres"))
+      .property("startColor", &ParticleSystem::startColor)(FieldKind(), Authored())
+      .property("gravityModifier", &ParticleSystem::gravityModifier)(FieldKind(), Authored())
+      .property("simulationSpeed", &ParticleSystem::simulationSpeed)(FieldKind(), Authored())
+      .property("simulationSpace", &ParticleSystem::simulationSpace)(FieldKind(), Authored())
+      .property("maxParticles", &ParticleSystem::maxParticles)(FieldKind(), Authored())
+      .property("emissionRate", &ParticleSystem::emissionRate)(FieldKind(), Authored(),
+                                                               Help("particles per second"))
+      .property("bursts", &ParticleSystem::bursts)(FieldKind(), Authored())
+      .property("shapeRadius", &ParticleSystem::shapeRadius)(FieldKind(), Authored(), Help("metres"))
+      .property("colorOverLifetime", &ParticleSystem::colorOverLifetime)(FieldKind(), Authored())
+      .property("endColor", &ParticleSystem::endColor)(FieldKind(), Authored())
+      .property_readonly("isPlaying", &ParticleSystem::isPlaying)(PropertyKind())
+      .property_readonly("particleCount", &ParticleSystem::particleCount)(PropertyKind())
+      .method("Play", &ParticleSystem::Play)
+      .method("Stop", &ParticleSystem::Stop)
+      .method("Clear", &ParticleSystem::Clear);
+  DeclareHandle<ParticleSystem>();
+  DeclareList<Handle<ParticleSystem>>();
+
+  DeclareComponent<TrailRenderer, Component>();
+  registration::class_<TrailRenderer>(FullNameOf<TrailRenderer>())
+      .property("time", &TrailRenderer::time)(FieldKind(), Authored(), Help("seconds a point lives"))
+      .property("startWidth", &TrailRenderer::startWidth)(FieldKind(), Authored(), Help("metres"))
+      .property("endWidth", &TrailRenderer::endWidth)(FieldKind(), Authored(), Help("metres"))
+      .property("minVertexDistance", &TrailRenderer::minVertexDistance)(FieldKind(), Authored(),
+                                                                        Help("metres"))
+      .property("emitting", &TrailRenderer::emitting)(FieldKind(), Authored())
+      .method("Clear", &TrailRenderer::Clear);
+  DeclareHandle<TrailRenderer>();
+}
+
+}  // namespace engine
