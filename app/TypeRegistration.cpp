@@ -2,6 +2,7 @@
 
 #include "console/ConsoleRegistration.h"
 #include "databank/DataBankTypes.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/navigation/NavigationTypes.h"
 #include "engine/reflection/EngineTypes.h"
 #include "engine/rendering/RenderingTypes.h"
@@ -12,6 +13,7 @@
 void RegisterAllTypes() {
   engine::reflection::RegisterEngineTypes();
   engine::RegisterNavigationTypes();
+  engine::RegisterAnimationTypes();
   engine::RegisterRenderingTypes();
   engine::RegisterVcamTypes();
   ZelvoGames::Internal::DataBank::RegisterDataBankTypes();
