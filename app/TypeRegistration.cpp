@@ -4,6 +4,7 @@
 #include "databank/DataBankTypes.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/navigation/NavigationTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflection/EngineTypes.h"
 #include "engine/rendering/RenderingTypes.h"
 #include "engine/vcam/VcamTypes.h"
@@ -12,6 +13,7 @@
 
 void RegisterAllTypes() {
   engine::reflection::RegisterEngineTypes();
+  engine::RegisterPhysicsTypes();
   engine::RegisterNavigationTypes();
   engine::RegisterAnimationTypes();
   engine::RegisterRenderingTypes();

@@ -1,0 +1,170 @@
+// The physics world under the game's load: 300 kinematic enemies walking (capsules on layer 8)
+// beside 300 fallen, sleeping 11-body ragdolls, stepped at 50 Hz; and the player's enemy check, a
+// 10 m sphere overlap on layer 8, in the middle of them.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/HumanoidRagdoll.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Ragdoll.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace {
+
+constexpr int kEnemies = 300;
+constexpr int kRagdolls = 300;
+constexpr float kStep = 0.02f;
+constexpr float kSpeed = 6.0f;  // metres per second, as the enemies walk
+
+struct Arena {
+  std::unique_ptr<engine::Engine> engine;
+  std::vector<engine::Node*> enemies;
+  std::vector<engine::Node*> ragdolls;
+  std::vector<float> angles;
+  engine::PhysicsWorld* physics = nullptr;
+
+  Arena() {
+    engine::EngineSettings settings;
+    settings.deterministic = true;
+    settings.frameTime = kStep;
+    engine = std::make_unique<engine::Engine>(settings);
+    engine->scenes().AddScene("arena", [this](engine::World& world) { Build(world); });
+    engine->Start(0);
+    physics = engine::PhysicsWorld::Find(engine->world());
+    // Let the ragdolls fall and settle (30 simulated seconds at most); the enemies stand still.
+    int steps = 0;
+    for (; steps < 1500 && physics->awakeBodyCount() > 0; ++steps) engine->Step();
+    std::size_t shivering = 0;
+    for (engine::Node* root : ragdolls)
+      if (!root->GetComponent<engine::Ragdoll>()->IsSettled(0.0f, 0.0f)) ++shivering;
+    std::fprintf(
+        stderr,
+        "arena: %zu bodies, %zu colliders, %zu joints; after %d steps %zu bodies awake (%zu ragdolls)\n",
+        physics->bodyCount(), physics->colliderCount(), physics->jointCount(), steps,
+        physics->awakeBodyCount(), shivering);
+    // The few that still shiver at their joint limits are put to sleep: the load measured is
+    // 300 sleeping ragdolls.
+    for (engine::Node* root : ragdolls)
+      for (const auto& body : root->GetComponent<engine::Ragdoll>()->bodies()) body->Sleep();
+    std::fprintf(stderr, "arena: %zu bodies awake, %zu touching pairs\n", physics->awakeBodyCount(),
+                 physics->touchingPairCount());
+  }
+
+  void Build(engine::World& world) {
+    engine::Node& ground = world.CreateNode("Ground");
+    ground.transform().SetPosition({0, -0.5f, 0});
+    ground.AddComponent<engine::BoxCollider>().SetSize({400, 1, 400});
+
+    // The fallen: a 15 × 20 grid, 6 m apart (a fallen body reaches 1.8 m from where it stood),
+    // on the west side.
+    auto ragdoll = engine::BuildHumanoidRagdoll({.layer = 10});
+    for (int i = 0; i < kRagdolls; ++i) {
+      engine::Vec3 at{-100.0f + 6.0f * static_cast<float>(i % 15), 0,
+                      -60.0f + 6.0f * static_cast<float>(i / 15)};
+      ragdolls.push_back(
+          &world.Instantiate(*ragdoll, at, engine::Quat::Euler({0, 37.0f * static_cast<float>(i), 0})));
+    }
+
+    // The living: walking round rings of 10 to 40 m on the east side.
+    for (int i = 0; i < kEnemies; ++i) {
+      engine::Node& enemy = world.CreateNode("Enemy");
+      enemy.SetLayer(8);
+      enemy.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+      auto& capsule = enemy.AddComponent<engine::CapsuleCollider>();
+      capsule.SetCenter({0, 0.9f, 0});
+      capsule.SetHeight(1.8f);
+      capsule.SetRadius(0.4f);
+      enemies.push_back(&enemy);
+      angles.push_back(0.0837f * static_cast<float>(i));
+    }
+    PlaceEnemies(0);
+  }
+
+  static float RingOf(int i) { return 10.0f + static_cast<float>(i % 30); }
+
+  void PlaceEnemies(float seconds) {
+    for (int i = 0; i < kEnemies; ++i) {
+      const float r = RingOf(i);
+      const float a = angles[i] + kSpeed / r * seconds;
+      enemies[i]->transform().SetPosition({60.0f + r * std::cos(a), 0, r * std::sin(a)});
+    }
+  }
+};
+
+Arena& TheArena() {
+  static Arena arena;
+  return arena;
+}
+
+// One physics step of the world: taking in the 300 moved enemies, the simulation, writing back
+// and the contact pass. The enemies are moved (as their Update would) outside the timing.
+void BM_PhysicsStep(benchmark::State& state) {
+  Arena& arena = TheArena();
+  float t = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    t += kStep;
+    arena.PlaceEnemies(t);
+    state.ResumeTiming();
+    arena.physics->Step(kStep);
+  }
+  state.counters["awake"] = static_cast<double>(arena.physics->awakeBodyCount());
+  state.counters["bodies"] = static_cast<double>(arena.physics->bodyCount());
+}
+BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond);
+
+// A whole engine frame of 20 ms (one physics step), enemies moved inside the timing: what the
+// step costs once the engine's own passes over 4,000 components are counted in.
+void BM_EngineFrameWithOneStep(benchmark::State& state) {
+  Arena& arena = TheArena();
+  float t = 100;
+  for (auto _ : state) {
+    t += kStep;
+    arena.PlaceEnemies(t);
+    arena.engine->Step();
+  }
+  state.counters["awake"] = static_cast<double>(arena.physics->awakeBodyCount());
+}
+BENCHMARK(BM_EngineFrameWithOneStep)->Unit(benchmark::kMillisecond);
+
+// The player's enemy check among them: a 10 m sphere on layer 8 only, centred inside the rings.
+void BM_OverlapSphereEnemyCheck(benchmark::State& state) {
+  TheArena();
+  std::size_t found = 0;
+  for (auto _ : state) {
+    auto colliders =
+        engine::Physics::OverlapSphere({60, 0, 20}, 10.0f, 1u << 8, engine::QueryTriggers::Ignore);
+    found = colliders.size();
+    benchmark::DoNotOptimize(colliders.data());
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_OverlapSphereEnemyCheck)->Unit(benchmark::kMicrosecond);
+
+// The same sphere among the sleeping ragdolls, on every layer: many candidates, all rejected or
+// accepted by the narrow phase.
+void BM_OverlapSphereAmongRagdolls(benchmark::State& state) {
+  TheArena();
+  std::size_t found = 0;
+  for (auto _ : state) {
+    auto colliders = engine::Physics::OverlapSphere({-70, 0, 0}, 10.0f);
+    found = colliders.size();
+    benchmark::DoNotOptimize(colliders.data());
+  }
+  state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_OverlapSphereAmongRagdolls)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
