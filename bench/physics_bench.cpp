@@ -49,14 +49,14 @@ struct Arena {
       if (!root->GetComponent<engine::Ragdoll>()->IsSettled(0.0f, 0.0f)) ++shivering;
     std::fprintf(
         stderr,
-        "arena: %zu bodies, %zu colliders, %zu joints; after %d steps %zu bodies awake (%zu ragdolls)\n",
+        "arena: %zu bodies, %zu colliders, %zu joints; after %d steps %zu bodies active (%zu ragdolls)\n",
         physics->bodyCount(), physics->colliderCount(), physics->jointCount(), steps,
         physics->awakeBodyCount(), shivering);
     // The few that still shiver at their joint limits are put to sleep: the load measured is
     // 300 sleeping ragdolls.
     for (engine::Node* root : ragdolls)
       for (const auto& body : root->GetComponent<engine::Ragdoll>()->bodies()) body->Sleep();
-    std::fprintf(stderr, "arena: %zu bodies awake, %zu touching pairs\n", physics->awakeBodyCount(),
+    std::fprintf(stderr, "arena: %zu bodies active, %zu touching pairs\n", physics->awakeBodyCount(),
                  physics->touchingPairCount());
   }
 
@@ -118,7 +118,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.ResumeTiming();
     arena.physics->Step(kStep);
   }
-  state.counters["awake"] = static_cast<double>(arena.physics->awakeBodyCount());
+  state.counters["active"] = static_cast<double>(arena.physics->awakeBodyCount());
   state.counters["bodies"] = static_cast<double>(arena.physics->bodyCount());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond);
@@ -133,7 +133,7 @@ void BM_EngineFrameWithOneStep(benchmark::State& state) {
     arena.PlaceEnemies(t);
     arena.engine->Step();
   }
-  state.counters["awake"] = static_cast<double>(arena.physics->awakeBodyCount());
+  state.counters["active"] = static_cast<double>(arena.physics->awakeBodyCount());
 }
 BENCHMARK(BM_EngineFrameWithOneStep)->Unit(benchmark::kMillisecond);
 

@@ -108,7 +108,7 @@ class Service : public ServiceBase {
     if (anySceneLoaded) return;
     const std::string nodeName = FullServiceName();
     engine::Node& node = world.CreateNode(nodeName);
-    node.DontDestroyOnLoad();
+    node.KeepAcrossSceneLoads();
     auto& proxy = node.AddComponent<UpdateProxy>();
     // With this asset as their target the callbacks stop the moment it is destroyed.
     proxy.OnUpdate.Add(

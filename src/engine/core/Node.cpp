@@ -130,7 +130,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
   return ref;
 }
 
-void Node::DontDestroyOnLoad() {
+void Node::KeepAcrossSceneLoads() {
   if (m_parent) SetParent(nullptr, true);
   m_persistent = true;
 }

@@ -70,7 +70,7 @@ class Node final : public Object {
 
   // Kept when a scene is loaded in single mode. Only a root node can be kept; a child is moved to
   // the root first.
-  void DontDestroyOnLoad();
+  void KeepAcrossSceneLoads();
   bool persistent() const { return m_persistent; }
 
   Transform& transform() { return m_transform; }

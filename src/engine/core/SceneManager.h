@@ -3,7 +3,7 @@
 // files plug in as builders that read a file.
 //
 // LoadScene replaces the open scene in single mode at the start of the next frame: every root
-// node not kept with DontDestroyOnLoad is destroyed (with its hooks), the builder runs inside one
+// node not kept with KeepAcrossSceneLoads is destroyed (with its hooks), the builder runs inside one
 // batch (so creation steps follow execution order), then the after-load hooks run: the start-up
 // hooks once, after the first load of this engine, and the scene-loaded listeners after every load.
 

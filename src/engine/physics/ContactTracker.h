@@ -28,7 +28,7 @@ struct ColliderRecord;
 
 class ContactTracker {
  public:
-  // `processed`: the colliders whose objects Bullet looked at in the step (awake or moved). Only
+  // `processed`: the colliders whose objects Bullet looked at in the step (active or moved). Only
   // their pairs can have ended.
   void Update(btDispatcher& dispatcher, std::uint64_t step,
               const std::vector<const detail::ColliderRecord*>& processed);

@@ -257,7 +257,7 @@ struct PhysicsWorld::Impl {
   // -- waking ------------------------------------------------------------------------------------------
 
   // Wakes every body whose bounds meet the box: something appeared, vanished or moved there, and
-  // Bullet looks again only at pairs with an awake member.
+  // Bullet looks again only at pairs with an active member.
   void WakeAround(const btVector3& min, const btVector3& max) {
     struct Waker : btBroadphaseAabbCallback {
       bool process(const btBroadphaseProxy* proxy) override {
@@ -276,7 +276,7 @@ struct PhysicsWorld::Impl {
   }
 
   // A static collider was changed: Bullet keeps statics asleep, so its pairs are looked at only
-  // while something near it is awake. Wake both sides for one step.
+  // while something near it is active. Wake both sides for one step.
   void TouchStatic(ColliderRecord& r) {
     if (!r.object) return;
     r.object->setActivationState(ACTIVE_TAG);

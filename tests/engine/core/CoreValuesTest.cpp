@@ -111,7 +111,7 @@ TEST(Scenes, SingleModeLoadTakesEffectNextFrameAndKeepsPersistentNodes) {
   });
   ASSERT_TRUE(t.engine.Start(level));
   engine::Node& console = t.world().CreateNode("console");
-  console.DontDestroyOnLoad();
+  console.KeepAcrossSceneLoads();
   engine::Handle<engine::Node> ground = t.world().FindNode("ground");
   t.engine.scenes().LoadScene(level);
   EXPECT_TRUE(ground.Get()) << "the load waits for the next frame";
