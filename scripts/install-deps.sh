@@ -13,6 +13,9 @@ packages=(
   libbullet-dev
   clang libclang-rt-14-dev
   librecast-dev
+  libsdl2-ttf-dev fonts-dejavu-core libstb-dev
+  libgl-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  xvfb xauth
 )
 
 missing=()
