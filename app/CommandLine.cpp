@@ -17,13 +17,20 @@ std::string UsageText() {
   return "usage: spinforge [options]\n"
          "\n"
          "  --headless        run without a window (simulated time, as fast as possible)\n"
-         "  --frames N        stop after N frames (headless default: 600, ten seconds of play)\n"
+         "  --frames N        stop after N frames (without a window: 600, ten seconds of play;\n"
+         "                    60 with --screenshot; a window runs until closed)\n"
+         "  --width W, --height H  size of the picture in pixels (default 1280x720, 1 to 16384)\n"
+         "  --screenshot PATH write frame N (--frames) as a PNG file and stop; without a display the\n"
+         "                    picture is drawn offscreen\n"
          "  --seed S          seed the shared random generator (a whole number)\n"
          "  --prefs PATH      keep saves in this file instead of the user's data folder\n"
          "  --content DIR     read content (scenes, data assets) from DIR\n"
          "  --check-content [DIR]  check every content file (of DIR, or the content in use), list\n"
          "                    every error, and exit (1 when there is one)\n"
          "  --help            show this text\n"
+         "\n"
+         "In a window: Esc leaves, F11 or Alt+Enter toggles fullscreen, F1 and the key left of 1\n"
+         "are kept for the developer console.\n"
          "\n"
          "Saves live in $XDG_DATA_HOME/spinforge/prefs.sqlite3 (default ~/.local/share/spinforge/)\n"
          "unless --prefs names a file; progression reports go to events.jsonl beside it.\n";
@@ -55,6 +62,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!ParseNumber(*v, n) || n < 0)
         return fail("--frames: '" + *v + "' is not a whole number of frames (0 or more)");
       r.options.frames = n;
+    } else if (a == "--width" || a == "--height") {
+      const std::string* v = value("a whole number of pixels, e.g. --width 1280");
+      if (!v) return r;
+      int n = 0;
+      if (!ParseNumber(*v, n) || n < 1 || n > 16384)
+        return fail(a + ": '" + *v + "' is not a whole number of pixels from 1 to 16384");
+      (a == "--width" ? r.options.width : r.options.height) = n;
+    } else if (a == "--screenshot") {
+      const std::string* v = value("the path of a .png file");
+      if (!v) return r;
+      const std::string& path = *v;
+      const std::string ext = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+      if (ext != ".png" && ext != ".PNG")
+        return fail("--screenshot: '" + path + "' does not end in .png; screenshots are PNG files");
+      r.options.screenshotPath = path;
     } else if (a == "--seed") {
       const std::string* v = value("a whole number, e.g. --seed 42");
       if (!v) return r;
@@ -77,5 +99,9 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (r.options.headless && !r.options.screenshotPath.empty())
+    return fail("--screenshot needs a picture, and --headless draws none; drop --headless");
+  if (!r.options.screenshotPath.empty() && r.options.frames && *r.options.frames == 0)
+    return fail("--screenshot needs at least one frame; use --frames 1 or more");
   return r;
 }

@@ -10,10 +10,15 @@
 struct Options {
   bool help = false;
   bool headless = false;
-  std::optional<long long> frames;  // frames to run; headless runs default to 600 (10 s)
+  // Frames to run: headless and offscreen runs default to 600 (10 s), or 60 with --screenshot;
+  // a window runs until closed.
+  std::optional<long long> frames;
   std::optional<std::uint64_t> seed;
   std::string prefsPath;   // empty: the default location
   std::string contentDir;  // empty: the default content directory
+  int width = 1280;        // pixels of the picture (window size in points), 1..16384
+  int height = 720;
+  std::string screenshotPath;  // empty: none; otherwise a .png written after the last frame
   bool checkContent = false;    // validate content files and exit
   std::string checkContentDir;  // empty: the content directory in use
 };

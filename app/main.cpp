@@ -1,5 +1,6 @@
-// spinforge: the game. Parses the command line, opens the save file, and runs the frame loop on
-// build index 0 until the frame budget is spent or the player leaves.
+// spinforge: the game. Parses the command line, opens the save file, picks where the picture goes
+// (a window where there is a display, an offscreen picture otherwise, nothing with --headless),
+// and runs the frame loop on build index 0 until the frame budget is spent or the player leaves.
 
 #include <csignal>
 #include <cstdio>
@@ -17,6 +18,13 @@
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/SceneList.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
+#include "engine/rendering/PngFile.h"
+#include "engine/rendering/RenderPipeline.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiTextures.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {
@@ -70,12 +78,48 @@ int main(int argc, char** argv) {
     engine::Resources::SetContentRoot(options.contentDir);
   }
 
-  bool headless = options.headless;
-  if (!headless) {
-    // The window back end is not part of this build yet: run the simulation without one.
-    std::fprintf(stderr, HasDisplay() ? "spinforge: no window back end in this build; running headless\n"
-                                      : "spinforge: no display found; running headless\n");
-    headless = true;
+  if (!options.screenshotPath.empty()) {
+    std::string error;
+    if (!engine::PngFile::CheckWritable(options.screenshotPath, error)) {
+      std::fprintf(stderr, "spinforge: --screenshot: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
+  // Where the picture goes. A window needs a display; without one (or when the window cannot be
+  // made) the picture is drawn offscreen, so screenshots work in CI too.
+  using Target = engine::RenderPipeline::Target;
+  std::unique_ptr<engine::Window> window;
+  std::unique_ptr<engine::RenderPipeline> pipeline;
+  {
+    std::string error;
+    if (!options.headless && HasDisplay()) {
+      engine::WindowSettings ws;
+      ws.width = options.width;
+      ws.height = options.height;
+      window = engine::Window::Create(ws, error);
+      if (window) {
+        pipeline = engine::RenderPipeline::Create(Target::Window, error);
+        if (!pipeline) window.reset();
+      }
+      if (!pipeline) std::fprintf(stderr, "spinforge: %s; drawing offscreen instead\n", error.c_str());
+    }
+    if (!options.headless && !pipeline) {
+      pipeline = engine::RenderPipeline::Create(Target::Offscreen, error);
+      if (!pipeline) {
+        if (!options.screenshotPath.empty()) {
+          std::fprintf(stderr, "spinforge: --screenshot: %s\n", error.c_str());
+          return 1;
+        }
+        std::fprintf(stderr, "spinforge: %s; running headless\n", error.c_str());
+      }
+    }
+    if (!pipeline) pipeline = engine::RenderPipeline::Create(Target::Null, error);
+  }
+  const bool windowed = window != nullptr;
+  if (window) {
+    // Kept for the developer console: it will open and close itself here.
+    window->SetConsoleKeyHandler([] {});
   }
   RegisterAllTypes();
   if (options.checkContent) return CheckContent(options);
@@ -93,7 +137,8 @@ int main(int argc, char** argv) {
   std::signal(SIGTERM, OnSignal);
 
   engine::EngineSettings settings;
-  settings.deterministic = headless;
+  // Runs without a window simulate their time, so the same seed gives the same picture.
+  settings.deterministic = !windowed;
   if (options.seed) {
     settings.seed = *options.seed;
     settings.seedRandom = true;
@@ -108,11 +153,41 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "spinforge: the first scene could not be loaded\n");
       exitCode = 1;
     } else {
-      long long frames = options.frames.value_or(600);
+      const bool screenshot = !options.screenshotPath.empty();
+      const long long defaultFrames = windowed && !screenshot ? -1 : screenshot ? 60 : 600;
+      const long long frames = options.frames.value_or(defaultFrames);  // -1: until closed
+      engine::Subscription input = engine::InstallInput(engine);
+      engine::UiDrawList ui;
+      pipeline->SetUi(&ui, &engine::UiTextures::Find);
+      auto draw = engine.AddPhaseCallback(engine::FramePhase::Draw, [&] {
+        engine::BuildUiDrawList(ui);
+        const int w = windowed ? window->drawableWidth() : options.width;
+        const int h = windowed ? window->drawableHeight() : options.height;
+        pipeline->Render(w, h);
+      });
       long long ran = 0;
-      while (ran < frames && !g_stop && !engine.quitRequested()) {
+      while ((frames < 0 || ran < frames) && !g_stop && !engine.quitRequested()) {
+        if (window) {
+          window->PumpEvents();
+          if (window->closeRequested()) break;
+        }
         engine.Step();
         ++ran;
+        if (screenshot && ran == frames) {
+          std::string error;
+          if (pipeline->SaveScreenshot(options.screenshotPath, error)) {
+            std::printf("spinforge: screenshot of frame %lld written to %s\n", ran, options.screenshotPath.c_str());
+          } else {
+            std::fprintf(stderr, "spinforge: --screenshot: %s\n", error.c_str());
+            exitCode = 1;
+          }
+        }
+        if (window) window->SwapBuffers();
+      }
+      if (screenshot && ran < frames && exitCode == 0) {
+        std::fprintf(stderr, "spinforge: --screenshot: the run ended after %lld of %lld frames; no screenshot\n",
+                     ran, frames);
+        exitCode = 1;
       }
       std::printf("spinforge: %lld frames, %.2f simulated seconds, scene \"%s\" (build index %d)\n", ran,
                   engine.clock().realtimeSinceStartup, engine.scenes().activeSceneName().c_str(),

@@ -1,6 +1,6 @@
 // The physics world under the game's load: 300 kinematic enemies walking (capsules on layer 8)
-// beside 300 fallen, sleeping 11-body ragdolls, stepped at 50 Hz; and the player's enemy check, a
-// 10 m sphere overlap on layer 8, in the middle of them.
+// beside 300 fallen 11-body ragdolls that have gone to sleep by themselves, stepped at 50 Hz; and the
+// player's enemy check, a 10 m sphere overlap on layer 8, in the middle of them.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -41,23 +41,22 @@ struct Arena {
     engine->scenes().AddScene("arena", [this](engine::World& world) { Build(world); });
     engine->Start(0);
     physics = engine::PhysicsWorld::Find(engine->world());
-    // Let the ragdolls fall and settle (30 simulated seconds at most); the enemies stand still.
+    // Let the ragdolls fall and settle by themselves (30 simulated seconds at most); the enemies
+    // stand still. Every one is asleep within about 8 s.
     int steps = 0;
     for (; steps < 1500 && physics->awakeBodyCount() > 0; ++steps) engine->Step();
-    std::size_t shivering = 0;
+    std::size_t awake = 0;
     for (engine::Node* root : ragdolls)
-      if (!root->GetComponent<engine::Ragdoll>()->IsSettled(0.0f, 0.0f)) ++shivering;
-    std::fprintf(
-        stderr,
-        "arena: %zu bodies, %zu colliders, %zu joints; after %d steps %zu bodies active (%zu ragdolls)\n",
-        physics->bodyCount(), physics->colliderCount(), physics->jointCount(), steps,
-        physics->awakeBodyCount(), shivering);
-    // The few that still shiver at their joint limits are put to sleep: the load measured is
-    // 300 sleeping ragdolls.
-    for (engine::Node* root : ragdolls)
-      for (const auto& body : root->GetComponent<engine::Ragdoll>()->bodies()) body->Sleep();
-    std::fprintf(stderr, "arena: %zu bodies active, %zu touching pairs\n", physics->awakeBodyCount(),
-                 physics->touchingPairCount());
+      for (const auto& body : root->GetComponent<engine::Ragdoll>()->bodies())
+        if (!body->IsSleeping()) {
+          ++awake;
+          break;
+        }
+    std::fprintf(stderr,
+                 "arena: %zu bodies, %zu colliders, %zu joints; after %.1f s of settling %zu ragdolls awake, "
+                 "%zu touching pairs\n",
+                 physics->bodyCount(), physics->colliderCount(), physics->jointCount(),
+                 static_cast<double>(steps) * kStep, awake, physics->touchingPairCount());
   }
 
   void Build(engine::World& world) {

@@ -1,6 +1,8 @@
 #pragma once
-// SkinnedMeshRenderer: a mesh deformed by bones. Holds the (shared) mesh data and the bone nodes,
-// and skins on the CPU for whoever needs the posed geometry now (the slicer, bounds, picking).
+// SkinnedMeshRenderer: a mesh deformed by bones. Holds the (shared) mesh data and the bone nodes.
+// It is a Renderer: drawing skins on the GPU from the bone palette (AppendBoneMatrices), and all
+// renderers sharing one SkinnedMeshData share one GPU mesh, so a crowd of one kind is one draw.
+// BakeMesh skins on the CPU for whoever needs the posed geometry now (the slicer, picking).
 //
 //   auto& body = node.AddComponent<SkinnedMeshRenderer>();
 //   body.SetBones(Skeleton::CollectBones(hips));
@@ -12,7 +14,9 @@
 // the vertex's other weights renormalised; a vertex left with no weight stays where the mesh puts
 // it, relative to this renderer's node. Problems are logged once per mesh, naming the node.
 // Normals are transformed by the bones' linear part and renormalised (exact without non-uniform
-// scale). Threading: main thread only; the mesh data itself may be read from the slicing worker.
+// scale). The GPU path follows the same rules. worldBounds is conservative: it encloses, around
+// each bone, every vertex that bone moves, so it never needs a CPU skinning pass.
+// Threading: main thread only; the mesh data itself may be read from the slicing worker.
 
 #include <memory>
 #include <vector>
@@ -20,6 +24,7 @@
 #include "engine/animation/SkinnedMeshData.h"
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
+#include "engine/rendering/Renderer.h"
 
 namespace engine {
 
@@ -29,7 +34,7 @@ struct PosedMesh {
   Vec3 boundsMin, boundsMax;   // axis-aligned bounds of vertices; both zero for an empty mesh
 };
 
-class SkinnedMeshRenderer final : public Component {
+class SkinnedMeshRenderer final : public Renderer {
   SPINFORGE_COMPONENT_FULL(SkinnedMeshRenderer, "Engine.SkinnedMeshRenderer")
 
  public:
@@ -56,16 +61,29 @@ class SkinnedMeshRenderer final : public Component {
   // The mesh as the bones pose it now. False (out emptied) when there is no mesh.
   bool BakeMesh(PosedMesh& out, Space space = Space::Local) const;
 
+  // Renderer: bounds in world metres; the GPU mesh; palette of min(bones, bind poses) bones.
+  Bounds worldBounds() const override;
+  std::shared_ptr<const Mesh> drawMesh() const override;
+  int boneCount() const override;
+  void AppendBoneMatrices(std::vector<Mat4>& out) const override;
+  Bounds BoundsFromPalette(const Mat4* palette) const override;
+
   void OnCreate() override;
   void RemapReferences(const ObjectRemap& remap) override;
 
+  // What drawing needs of a SkinnedMeshData, made once per mesh and shared.
+  struct DrawData;
+
  private:
   void ReportProblemsOnce() const;
+  const DrawData* drawData() const;
 
   std::shared_ptr<const SkinnedMeshData> m_mesh;
   std::vector<Handle<Node>> m_bones;
   Handle<Node> m_rootBone;
   mutable bool m_problemsReported = false;
+  std::shared_ptr<const SkinnedMeshData> m_geometry;  // as given, before bind poses were taken
+  mutable std::shared_ptr<const DrawData> m_draw;  // built on first draw, dropped with the mesh
 };
 
 }  // namespace engine

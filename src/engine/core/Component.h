@@ -13,7 +13,7 @@
 //   PostUpdate    each frame, after every Update and the frame's sequences.
 //   OnDisabled    when disabled, when the node leaves the active hierarchy, or before destruction.
 //   OnDestroyed   once, when the component or its node is destroyed (only if OnCreate ran).
-//   OnTriggerBegin/End, OnCollisionBegin: physics contacts of colliders on this node.
+//   OnTriggerBegin/End, OnCollisionBegin/End: physics contacts of colliders on this node.
 //
 // Hooks of a type run in ExecutionOrder() order (lower first), then in creation order. A hook
 // that throws is logged with the component and node names; the frame goes on.
@@ -104,6 +104,7 @@ class Component : public Object {
   virtual void OnTriggerBegin(Collider&) {}
   virtual void OnTriggerEnd(Collider&) {}
   virtual void OnCollisionBegin(const Collision&) {}
+  virtual void OnCollisionEnd(const Collision&) {}
 
   // Runs the sequence up to its first wait now; it then resumes between frames.
   SequenceHandle StartSequence(Sequence sequence);

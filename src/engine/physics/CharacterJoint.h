@@ -12,6 +12,9 @@
 // [-180, 180]; swing1Limit and swing2Limit bound the turn about the two swing axes, in [0, 180]
 // (below about 2° an axis is locked). Values outside these ranges are clamped.
 // enableCollision: whether the two joined bodies collide with each other (default false).
+// Damping: the joint slows the relative turning of its two bodies, by the factor exp(-2 × seconds)
+// while inside its limits and exp(-20 × seconds) while a limit holds, so a limb resting against a
+// stop settles there instead of swinging along the limit.
 //
 // Every setting may change at any time and takes effect at once, keeping the rest pose; a new
 // connectedBody takes the pose at that moment as the new rest pose. Threading: main thread only.

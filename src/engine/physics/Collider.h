@@ -15,6 +15,8 @@
 //   OnTriggerBegin(other) / OnTriggerEnd(other)   a trigger pair starts / stops overlapping; once
 //                                                 each, from the shapes themselves, not their boxes
 //   OnCollisionBegin(collision)                   two solid colliders start touching
+//   OnCollisionEnd(collision)                     they stop touching; once per begin, to the sides
+//                                                 that heard the begin
 // A pair also ends when either collider is disabled, destroyed, its node deactivated or moved to a
 // layer that does not collide with the other, or when isTrigger changes. A collider that goes away
 // tells the other side at once (inside its OnDisabled); one switched off with SetEnabled(false)

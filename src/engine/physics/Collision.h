@@ -1,7 +1,8 @@
 #pragma once
 // Collision: what a component hears in OnCollisionBegin when a solid collider of its node first
-// touches another solid collider. The record and its pointers are valid during that call only:
-// copy out what you need, keep Handles rather than pointers.
+// touches another solid collider, and in OnCollisionEnd when the two stop touching (or the pair
+// ends because one of them left, see Collider.h). The record and its pointers are valid during
+// that call only: copy out what you need, keep Handles rather than pointers.
 //
 // Units: metres and metres per second, world space.
 
@@ -23,10 +24,14 @@ struct ContactPoint {
 struct Collision {
   Collider* thisCollider = nullptr;  // the collider of the node being told
   Collider* collider = nullptr;      // the other collider
-  Rigidbody* rigidbody = nullptr;    // the other collider's body; null for a static collider
-  // Velocity of this collider's body minus the other's at the moment of contact.
+  // The other collider's body; null for a static collider, and at an end for one that has just
+  // left the physics world (disabled, destroyed, lost its body).
+  Rigidbody* rigidbody = nullptr;
+  // Velocity of this collider's body minus the other's: at the moment of contact for a begin (before
+  // the blow), as they are now for an end. A static collider or one outside the world counts as still.
   Vec3 relativeVelocity;
-  std::vector<ContactPoint> contacts;  // at least one
+  // Begin: at least one. End: empty (the shapes no longer touch).
+  std::vector<ContactPoint> contacts;
 };
 
 }  // namespace engine

@@ -35,14 +35,16 @@ Vec3 VelocityOf(const ColliderRecord& r) {
 }
 
 // Calls every enabled component on the receiver's node; one that throws is logged and the rest
-// still hear of it.
+// still hear of it. Once a handler has destroyed either collider the rest hear nothing: the call
+// would hand them a dangling one.
 template <class Call>
-void TellNode(Collider& receiver, const char* hook, Call call) {
-  Node& node = receiver.node();
+void TellNode(const Handle<Collider>& receiver, const Handle<Collider>& other, const char* hook, Call call) {
+  Node& node = receiver->node();
   std::vector<Handle<Component>> targets;
   targets.reserve(node.components().size());
   for (const auto& c : node.components()) targets.emplace_back(c.get());
   for (const auto& handle : targets) {
+    if (!receiver || !other) return;
     Component* c = handle.Get();
     if (!c || !c->isActiveAndEnabled()) continue;
     try {
@@ -52,6 +54,18 @@ void TellNode(Collider& receiver, const char* hook, Call call) {
                  " failed: " + e.what());
     }
   }
+}
+
+// The end record as `self` sees it. A collider on its way out of the world has no body any more.
+Collision EndOf(Collider& self, Collider& other) {
+  Collision collision;
+  collision.thisCollider = &self;
+  collision.collider = &other;
+  collision.rigidbody = other.attachedRigidbody();
+  const Rigidbody* own = self.attachedRigidbody();
+  collision.relativeVelocity =
+      (own ? own->velocity() : Vec3{}) - (collision.rigidbody ? collision.rigidbody->velocity() : Vec3{});
+  return collision;
 }
 
 }  // namespace
@@ -177,7 +191,8 @@ void ContactTracker::DeliverBegin(const Event& event) {
   if (!a || !b) return;
   it->second.toldA = true;
   if (event.pair.trigger) {
-    TellNode(*a, "OnTriggerBegin", [&](Component& c) { c.OnTriggerBegin(*b); });
+    TellNode(event.pair.handleA, event.pair.handleB, "OnTriggerBegin",
+             [&](Component& c) { c.OnTriggerBegin(*b); });
   } else {
     Collision collision;
     collision.thisCollider = a;
@@ -185,7 +200,8 @@ void ContactTracker::DeliverBegin(const Event& event) {
     collision.rigidbody = b->attachedRigidbody();
     collision.relativeVelocity = event.relativeVelocity;
     collision.contacts = event.contacts;
-    TellNode(*a, "OnCollisionBegin", [&](Component& c) { c.OnCollisionBegin(collision); });
+    TellNode(event.pair.handleA, event.pair.handleB, "OnCollisionBegin",
+             [&](Component& c) { c.OnCollisionBegin(collision); });
   }
   // The first side's handlers may have ended the pair or destroyed either collider.
   it = m_pairs.find(event.key);
@@ -195,7 +211,8 @@ void ContactTracker::DeliverBegin(const Event& event) {
   if (!a || !b) return;
   it->second.toldB = true;
   if (event.pair.trigger) {
-    TellNode(*b, "OnTriggerBegin", [&](Component& c) { c.OnTriggerBegin(*a); });
+    TellNode(event.pair.handleB, event.pair.handleA, "OnTriggerBegin",
+             [&](Component& c) { c.OnTriggerBegin(*a); });
   } else {
     Collision collision;
     collision.thisCollider = b;
@@ -204,20 +221,32 @@ void ContactTracker::DeliverBegin(const Event& event) {
     collision.relativeVelocity = -event.relativeVelocity;
     collision.contacts = event.contacts;
     for (ContactPoint& cp : collision.contacts) cp.normal = -cp.normal;
-    TellNode(*b, "OnCollisionBegin", [&](Component& c) { c.OnCollisionBegin(collision); });
+    TellNode(event.pair.handleB, event.pair.handleA, "OnCollisionBegin",
+             [&](Component& c) { c.OnCollisionBegin(collision); });
   }
 }
 
 void ContactTracker::DeliverEnd(const Pair& pair, bool tellA, bool tellB) {
-  if (!pair.trigger) return;  // solid contacts have no end call
   Collider* a = pair.handleA.Get();
   Collider* b = pair.handleB.Get();
   if (!a || !b) return;
-  if (tellA) TellNode(*a, "OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(*b); });
+  if (tellA) {
+    if (pair.trigger)
+      TellNode(pair.handleA, pair.handleB, "OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(*b); });
+    else
+      TellNode(pair.handleA, pair.handleB, "OnCollisionEnd",
+               [&](Component& c) { c.OnCollisionEnd(EndOf(*a, *b)); });
+  }
   if (!tellB) return;
+  // a's handlers may have destroyed either side.
   a = pair.handleA.Get();
   b = pair.handleB.Get();
-  if (a && b) TellNode(*b, "OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(*a); });
+  if (!a || !b) return;
+  if (pair.trigger)
+    TellNode(pair.handleB, pair.handleA, "OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(*a); });
+  else
+    TellNode(pair.handleB, pair.handleA, "OnCollisionEnd",
+             [&](Component& c) { c.OnCollisionEnd(EndOf(*b, *a)); });
 }
 
 void ContactTracker::Insert(const Key& key, const Pair& pair) {

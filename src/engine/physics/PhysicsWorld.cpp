@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 #include <string>
 
@@ -39,6 +40,17 @@ constexpr float kRollingFriction = 0.05f;  // Bullet's rolling and spinning fric
 // against a hard stop by the ground otherwise shiver at it and never fall asleep.
 constexpr float kLimitSoftness = 0.8f;
 constexpr float kLimitBias = 0.2f;
+// Bullet's limit rows push limbs back along a slightly wrong direction when a twist and a swing
+// limit hold at once, which feeds energy in: a head hanging at its neck limits swings along them,
+// or circles them, for ever. Joints therefore damp the relative turning of their two bodies (per
+// second): a little always, like a resting limb's muscles, and strongly while a limit holds. This
+// can only take energy out; the light base rate leaves a standing ragdoll free to buckle at once.
+constexpr float kJointDamping = 2.0f;
+constexpr float kJointDampingAtLimit = 20.0f;
+// A thin limb turns about its long axis with a tenth of the inertia it has about the others, so
+// the small impulses of resting contacts and joint limits spin it at several rad/s (visibly still,
+// but never asleep). No principal moment of a body is let fall below this share of its largest.
+constexpr float kMinInertiaShare = 0.4f;
 
 float Radians(float degrees) {
   return degrees * kPi / 180.0f;
@@ -72,13 +84,17 @@ bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
 }
 
 // The broadphase asks this before it makes a pair: the rules of Collider.h at object level.
+// Bullet's continuous sweeps ask it too (see SleepAwareDynamicsWorld).
 class LayerPairFilter : public btOverlapFilterCallback {
  public:
+  bool sweeping = false;
+
   bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
     const ObjectTag* a = detail::TagOf(static_cast<const btCollisionObject*>(proxy0->m_clientObject));
     const ObjectTag* b = detail::TagOf(static_cast<const btCollisionObject*>(proxy1->m_clientObject));
     if (!a || !b) return false;
     if (!detail::ObjectsMayTouch(*a, *b)) return false;
+    if (sweeping && a->dynamic && b->dynamic) return false;
     // Limbs joined without collision never need a pair (Bullet would veto it every step).
     return !(a->body && b->body && !a->trigger && !b->trigger && Joined(*a->body, *b->body));
   }
@@ -140,11 +156,26 @@ class LimitedDepenetrationSolver : public btSequentialImpulseConstraintSolver {
 // Bullet moves every dynamic body's predicted pose each step, asleep or not. A sleeping body has
 // no velocity (Bullet zeroes it when the body falls asleep), so its prediction is its pose: with
 // thousands of fallen ragdolls that loop is most of a step, and it is skipped for them here.
+//
+// Continuous sweeps (fast bodies) look for static and kinematic obstacles only. Between two moving
+// bodies a sweep that starts touching stops each of them dead, every step, while the joints of a
+// tumbling ragdoll keep pulling its limbs into each other: two limbs hung frozen in mid-air. Fast
+// bodies still meet each other through the ordinary contacts.
 class SleepAwareDynamicsWorld : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  LayerPairFilter* filter = nullptr;
 
  protected:
+  void createPredictiveContacts(btScalar timeStep) override {
+    Sweeping sweeping(filter);
+    btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
+  }
+  void integrateTransforms(btScalar timeStep) override {
+    Sweeping sweeping(filter);
+    btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+  }
+
   void predictUnconstraintMotion(btScalar timeStep) override {
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
       btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -153,6 +184,19 @@ class SleepAwareDynamicsWorld : public btDiscreteDynamicsWorld {
       body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
     }
   }
+
+ private:
+  struct Sweeping {
+    explicit Sweeping(LayerPairFilter* f) : filter(f) {
+      if (filter) filter->sweeping = true;
+    }
+    ~Sweeping() {
+      if (filter) filter->sweeping = false;
+    }
+    Sweeping(const Sweeping&) = delete;
+    Sweeping& operator=(const Sweeping&) = delete;
+    LayerPairFilter* filter;
+  };
 };
 
 struct WorldEntry {
@@ -175,6 +219,7 @@ struct PhysicsWorld::Impl {
     // Sleeping bodies do not move; refreshing their bounds every step is what costs with many.
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
+    dynamics.filter = &filter;
     dynamics.getDispatchInfo().m_useContinuous = true;
   }
   ~Impl() {
@@ -454,6 +499,9 @@ struct PhysicsWorld::Impl {
       for (btScalar m : masses) total += m;
       for (btScalar& m : masses) m = m / total * mass;
       compound.calculatePrincipalAxisTransform(masses.data(), principal, inertia);
+      const btScalar largest = inertia[inertia.maxAxis()];
+      for (int axis = 0; axis < 3; ++axis)
+        inertia[axis] = std::max(inertia[axis], largest * kMinInertiaShare);
       const btTransform toPrincipal = principal.inverse();
       for (int i = 0; i < compound.getNumChildShapes(); ++i)
         compound.updateChildTransform(i, toPrincipal * compound.getChildTransform(i), false);
@@ -625,6 +673,37 @@ struct PhysicsWorld::Impl {
   void ConnectWaitingJoints() {
     for (auto& j : joints)
       if (!j->constraint) Connect(*j);
+  }
+
+  // Whether a limit row of the joint acted in the last step: a locked swing (elbows, knees) is an
+  // equality, not a limit.
+  static bool AtLimit(btConeTwistConstraint& c) {
+    const bool lockedSwing = c.getSwingSpan1() < c.getFixThresh() && c.getSwingSpan2() < c.getFixThresh();
+    return c.getSolveTwistLimit() || (c.getSolveSwingLimit() && !lockedSwing);
+  }
+
+  // Takes a share of the relative angular velocity out of every awake joint, as one angular impulse
+  // along it, shared by the two bodies by their inertia about that axis. Asleep, nothing moves.
+  void DampJoints(float seconds) {
+    for (const auto& j : joints) {
+      if (!j->constraint || !j->own->inWorld || j->own->kinematic) continue;
+      const float rate = AtLimit(*j->constraint) ? kJointDampingAtLimit : kJointDamping;
+      const btScalar share = 1.0f - std::exp(-rate * seconds);
+      btRigidBody& own = *j->own->body;
+      btRigidBody* other = j->connected ? j->connected->body.get() : nullptr;
+      if (!own.isActive() || (other && !other->isActive() && !j->connected->kinematic)) continue;
+      const btVector3 relative =
+          own.getAngularVelocity() - (other ? other->getAngularVelocity() : btVector3(0, 0, 0));
+      const btScalar speed = relative.length();
+      if (speed < 1e-6f) continue;
+      const btVector3 axis = relative / speed;
+      btScalar inverse = axis.dot(own.getInvInertiaTensorWorld() * axis);
+      if (other) inverse += axis.dot(other->getInvInertiaTensorWorld() * axis);  // zero when kinematic
+      if (!(inverse > 0)) continue;
+      const btVector3 impulse = axis * (-share * speed / inverse);
+      own.applyTorqueImpulse(impulse);
+      if (other) other->applyTorqueImpulse(-impulse);
+    }
   }
 
   static bool Dormant(const BodyRecord& b) {
@@ -842,6 +921,7 @@ struct PhysicsWorld::Impl {
       if (c->tag.activeBefore) processed.push_back(c);
     }
 
+    DampJoints(seconds);
     dynamics.stepSimulation(seconds, 0, seconds);
 
     for (const Handle<Collider>& handle : resleep)

@@ -19,7 +19,9 @@
 // 1 rad/s) for 2 seconds falls asleep
 // and costs nearly nothing; a touch by a moving body, a force, a velocity change or a teleport
 // wakes it. A kinematic body never counts as sleeping. Round shapes feel a little rolling friction,
-// so balls and limbs come to rest on flat ground instead of rolling for ever.
+// so balls and limbs come to rest on flat ground instead of rolling for ever, and a body turns about
+// every axis with at least 0.4 of the inertia it has about its hardest one (a thin limb would
+// otherwise spin about its length on the smallest impulse and never fall asleep).
 //
 // Threading: main thread only. Values set before the body is enabled are applied when it joins
 // the world; velocity reads as the value last set until then.

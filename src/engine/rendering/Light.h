@@ -24,6 +24,10 @@ class Light final : public Component {
   // The sun: the first enabled light on an active node, or null.
   static Light* sun();
 
+  Light() = default;
+  Light(const Light&) = default;
+  ~Light() override;
+
   void OnEnabled() override;
   void OnDisabled() override;
 

@@ -19,10 +19,14 @@ class MeshRenderer final : public Renderer {
   void SetMesh(std::shared_ptr<const Mesh> mesh);
 
   Bounds worldBounds() const override;
+  std::shared_ptr<const Mesh> drawMesh() const override { return m_mesh; }
 
  private:
   std::shared_ptr<const Mesh> m_mesh;
   Bounds m_localBounds;
 };
+
+// The world box around a local box carried by an affine matrix (metres).
+Bounds TransformBounds(const Mat4& matrix, const Bounds& local);
 
 }  // namespace engine

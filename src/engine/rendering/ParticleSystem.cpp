@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/rendering/ComponentList.h"
 
 namespace engine {
 namespace {
@@ -140,6 +141,22 @@ void ParticleSystem::OnCreate() {
 
 void ParticleSystem::Update() {
   Simulate(Time::DeltaTime());
+}
+
+ParticleSystem::~ParticleSystem() {
+  ComponentList<ParticleSystem>::Remove(this);
+}
+
+const std::vector<ParticleSystem*>& ParticleSystem::allSystems() {
+  return ComponentList<ParticleSystem>::Items();
+}
+
+void ParticleSystem::OnEnabled() {
+  ComponentList<ParticleSystem>::Add(this);
+}
+
+void ParticleSystem::OnDisabled() {
+  ComponentList<ParticleSystem>::Remove(this);
 }
 
 }  // namespace engine

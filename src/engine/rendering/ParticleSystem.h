@@ -70,7 +70,16 @@ class ParticleSystem final : public Component {
   // A particle's position in world space, whatever the simulation space.
   Vec3 WorldPosition(const Particle& particle) const;
 
+  ParticleSystem() = default;
+  ParticleSystem(const ParticleSystem&) = default;
+  ~ParticleSystem() override;
+
+  // Enabled systems on active nodes, in the order they were enabled (for drawing).
+  static const std::vector<ParticleSystem*>& allSystems();
+
   void OnCreate() override;
+  void OnEnabled() override;
+  void OnDisabled() override;
   void Update() override;
 
  private:

@@ -3,6 +3,9 @@
 #include "engine/reflection/EngineTypes.h"
 #include "engine/reflection/Registration.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/Light.h"
+#include "engine/rendering/Material.h"
+#include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/TrailRenderer.h"
 
@@ -94,8 +97,42 @@ void RegisterRenderingTypes() {
       .property("minVertexDistance", &TrailRenderer::minVertexDistance)(FieldKind(), Authored(),
                                                                         Help("metres"))
       .property("emitting", &TrailRenderer::emitting)(FieldKind(), Authored())
+      .property("startColor", &TrailRenderer::startColor)(FieldKind(), Authored(), Help("at the newest point"))
+      .property("endColor", &TrailRenderer::endColor)(FieldKind(), Authored(), Help("at the oldest point"))
       .method("Clear", &TrailRenderer::Clear);
   DeclareHandle<TrailRenderer>();
+
+  Declare<Material, Asset>("Engine.Material");
+  registration::class_<Material>("Engine.Material")
+      .property("color", &Material::color, &Material::SetColor)(PropertyKind(), Authored(),
+                                                               Help("linear RGBA; alpha below 1 blends"))
+      .property("emission", &Material::emission, &Material::SetEmission)(PropertyKind(), Authored())
+      .property("lit", &Material::lit, &Material::SetLit)(PropertyKind(), Authored());
+  DeclareHandle<Material>();
+  DeclareList<Handle<Material>>();
+
+  Declare<Renderer, Component>("Engine.Renderer");
+  registration::class_<Renderer>("Engine.Renderer")
+      .property("sharedMaterial", &Renderer::sharedMaterialRef, &Renderer::SetSharedMaterialRef)(PropertyKind(),
+                                                                                                Authored())
+      .property("castShadows", &Renderer::castShadows, &Renderer::SetCastShadows)(PropertyKind(), Authored());
+  DeclareHandle<Renderer>();
+  DeclareList<Handle<Renderer>>();
+
+  DeclareComponent<MeshRenderer, Renderer, Component>();
+  registration::class_<MeshRenderer>(FullNameOf<MeshRenderer>())
+      .property("sharedMaterial", &Renderer::sharedMaterialRef, &Renderer::SetSharedMaterialRef)(PropertyKind(),
+                                                                                                Authored())
+      .property("castShadows", &Renderer::castShadows, &Renderer::SetCastShadows)(PropertyKind(), Authored());
+  DeclareHandle<MeshRenderer>();
+
+  DeclareComponent<Light, Component>();
+  registration::class_<Light>(FullNameOf<Light>())
+      .property("color", &Light::color, &Light::SetColor)(PropertyKind(), Authored())
+      .property("intensity", &Light::intensity, &Light::SetIntensity)(PropertyKind(), Authored(), Range(0, 8))
+      .property("ambient", &Light::ambient, &Light::SetAmbient)(PropertyKind(), Authored())
+      .property("shadows", &Light::shadows, &Light::SetShadows)(PropertyKind(), Authored());
+  DeclareHandle<Light>();
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/rendering/ComponentList.h"
 
 namespace engine {
 
@@ -27,6 +28,28 @@ void TrailRenderer::Sample(double now) {
 
 void TrailRenderer::PostUpdate() {
   Sample(Time::GameTime());
+}
+
+TrailRenderer::~TrailRenderer() {
+  ComponentList<TrailRenderer>::Remove(this);
+}
+
+const std::vector<TrailRenderer*>& TrailRenderer::allTrails() {
+  return ComponentList<TrailRenderer>::Items();
+}
+
+Color TrailRenderer::ColorAt(float fraction) const {
+  float t = std::clamp(fraction, 0.0f, 1.0f);
+  return {startColor.r + (endColor.r - startColor.r) * t, startColor.g + (endColor.g - startColor.g) * t,
+          startColor.b + (endColor.b - startColor.b) * t, startColor.a + (endColor.a - startColor.a) * t};
+}
+
+void TrailRenderer::OnEnabled() {
+  ComponentList<TrailRenderer>::Add(this);
+}
+
+void TrailRenderer::OnDisabled() {
+  ComponentList<TrailRenderer>::Remove(this);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 
@@ -28,6 +29,17 @@ class TrailRenderer final : public Component {
   float endWidth = 1.0f;           // metres at the oldest point
   float minVertexDistance = 0.1f;  // metres between points
   bool emitting = true;
+  Color startColor = Color::White();  // at the newest point
+  Color endColor{1, 1, 1, 0};         // at the oldest point
+
+  TrailRenderer() = default;
+  TrailRenderer(const TrailRenderer&) = default;
+  ~TrailRenderer() override;
+
+  // Enabled trails on active nodes, in the order they were enabled (for drawing).
+  static const std::vector<TrailRenderer*>& allTrails();
+  // Colour at a point of the trail: fraction 0 is the newest end, 1 the oldest; clamped.
+  Color ColorAt(float fraction) const;
 
   // Drops every point; the next sample starts a new trail at the node.
   void Clear() { m_points.clear(); }
@@ -40,6 +52,8 @@ class TrailRenderer final : public Component {
   // Samples at the given game time (PostUpdate passes the clock's).
   void Sample(double now);
 
+  void OnEnabled() override;
+  void OnDisabled() override;
   void PostUpdate() override;
 
  private:

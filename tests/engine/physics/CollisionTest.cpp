@@ -1,5 +1,6 @@
-// Solid contacts: collision begin once with the other collider and contact points, the pair rules
-// for solid colliders, and the layer collision matrix.
+// Solid contacts: collision begin once with the other collider and contact points, the end once
+// per begin however the pair comes apart, the pair rules for solid colliders, and the layer
+// collision matrix.
 #include "PhysicsFixture.h"
 #include "engine/core/Log.h"
 
@@ -64,6 +65,123 @@ TEST_F(PhysicsTest, KinematicBodyPushesDynamicOnesAndBothAreTold) {
   EXPECT_EQ(ballLog.events, Events({"hit Paddle"}));
   EXPECT_EQ(paddleLog.events, Events({"hit Ball"}));
   EXPECT_GT(ball.GetComponent<engine::Rigidbody>()->velocity().x, 2.0f) << "the paddle pushed it along";
+}
+
+TEST_F(PhysicsTest, BallThrownUpOffTheGroundPartsOnceAndHitsAgainOnLanding) {
+  Node& ground = Ground();
+  Node& ball = Sphere("Ball", {0, 0.5f, 0}, 0.5f, BodyKind::Dynamic);
+  auto& ballLog = Log(ball);
+  auto& groundLog = Log(ground);
+  Seconds(3);
+  ASSERT_EQ(ballLog.events, Events({"hit Ground"})) << "resting, even asleep, is one touch";
+
+  ball.GetComponent<engine::Rigidbody>()->SetVelocity({0, 6, 0});
+  Seconds(0.2f);
+  EXPECT_EQ(ballLog.events, Events({"hit Ground", "part Ground"}));
+  EXPECT_EQ(groundLog.events, Events({"hit Ball", "part Ball"}));
+  ASSERT_EQ(groundLog.ends.size(), 1u);
+  const engine::Collision& end = groundLog.ends.front();
+  EXPECT_EQ(end.thisCollider, ground.GetComponent<engine::Collider>());
+  EXPECT_EQ(end.collider, ball.GetComponent<engine::Collider>());
+  EXPECT_EQ(end.rigidbody, ball.GetComponent<engine::Rigidbody>());
+  EXPECT_TRUE(end.contacts.empty());
+  EXPECT_LT(end.relativeVelocity.y, -3.0f) << "the static ground minus the rising ball";
+  EXPECT_GT(ballLog.ends.front().relativeVelocity.y, 3.0f);
+
+  Seconds(3);
+  EXPECT_EQ(ballLog.events, Events({"hit Ground", "part Ground", "hit Ground"}));
+  EXPECT_EQ(groundLog.events, Events({"hit Ball", "part Ball", "hit Ball"}));
+}
+
+struct PartCase {
+  const char* name;
+  std::function<void(PhysicsTest&, Node& ground, Node& crate)> act;
+  bool partAtOnce;    // the ground hears of the end inside the call itself
+  bool crateToldToo;  // the crate's own node hears of the end
+};
+
+class CollisionPart : public PhysicsTest, public ::testing::WithParamInterface<PartCase> {};
+
+TEST_P(CollisionPart, ColliderGoingAwayWhileTouchingEndsThePairOnce) {
+  const PartCase& c = GetParam();
+  Node& ground = Ground();
+  Node& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, BodyKind::Dynamic);
+  auto& groundLog = Log(ground);
+  engine::Handle<ContactLog> crateLog = &Log(crate);
+  Seconds(3);  // long enough to fall asleep on the ground
+  ASSERT_EQ(groundLog.events, Events({"hit Crate"}));
+
+  c.act(*this, ground, crate);
+  if (c.partAtOnce) {
+    EXPECT_EQ(groundLog.events, Events({"hit Crate", "part Crate"})) << "told inside the call";
+  }
+  Seconds(1);
+  EXPECT_EQ(groundLog.events, Events({"hit Crate", "part Crate"}));
+  if (ContactLog* log = crateLog.Get()) {
+    if (c.crateToldToo) {
+      EXPECT_EQ(log->events, Events({"hit Ground", "part Ground"}));
+    } else {
+      EXPECT_EQ(log->events, Events({"hit Ground"}));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, CollisionPart,
+    ::testing::Values(
+        PartCase{"CrateColliderDisabled",
+                 [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Collider>()->SetEnabled(false); },
+                 true, true},
+        PartCase{"GroundColliderDisabled",
+                 [](PhysicsTest&, Node& g, Node&) { g.GetComponent<engine::Collider>()->SetEnabled(false); },
+                 true, true},
+        PartCase{"CrateDeactivated", [](PhysicsTest&, Node&, Node& c) { c.SetActive(false); }, true, false},
+        PartCase{"CrateDestroyedAtEndOfFrame", [](PhysicsTest& f, Node&, Node& c) { f.t.world().Destroy(c); },
+                 false, false},
+        PartCase{"CrateDestroyedNow", [](PhysicsTest& f, Node&, Node& c) { f.t.world().DestroyImmediate(c); },
+                 true, false},
+        PartCase{
+            "CrateColliderComponentDestroyed",
+            [](PhysicsTest& f, Node&, Node& c) { f.t.world().Destroy(*c.GetComponent<engine::Collider>()); },
+            false, false},
+        PartCase{"CrateMovedToAnIgnoredLayer",
+                 [](PhysicsTest&, Node&, Node& c) {
+                   engine::Physics::IgnoreLayerCollision(0, 5);
+                   c.SetLayer(5);
+                 },
+                 false, true},
+        PartCase{"LayersStopColliding",
+                 [](PhysicsTest&, Node&, Node&) { engine::Physics::IgnoreLayerCollision(0, 0); }, true, true},
+        PartCase{
+            "CrateTurnedKinematic",
+            [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Rigidbody>()->SetIsKinematic(true); },
+            true, true},
+        PartCase{"CrateLostItsBody",
+                 [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Rigidbody>()->SetEnabled(false); },
+                 true, true},
+        PartCase{"CrateLiftedAway",
+                 [](PhysicsTest&, Node&, Node& c) {
+                   c.transform().SetPosition({0, 30, 0});
+                 },
+                 false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, HandlerDestroyingTheOtherSideAtTheEndLeavesNoCallForIt) {
+  Node& ground = Ground();
+  Node& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, BodyKind::Dynamic);
+  auto& groundLog = Log(ground);
+  engine::Handle<ContactLog> crateLog = &Log(crate);
+  Seconds(1);
+  // The ground was registered first, so it hears of the end first, and takes the crate with it;
+  // a second listener on the ground must not be handed the dead crate.
+  groundLog.onPart = [&](const engine::Collision& c) { world().DestroyImmediate(c.collider->node()); };
+  auto& second = ground.AddComponent<ContactLog>();
+  engine::Physics::IgnoreLayerCollision(0, 0);
+  EXPECT_FALSE(crateLog);
+  EXPECT_EQ(groundLog.events, Events({"hit Crate", "part Crate"}));
+  EXPECT_EQ(second.events, Events({})) << "its turn came after the crate had gone";
+  Seconds(0.2f);
+  EXPECT_EQ(groundLog.events, Events({"hit Crate", "part Crate"}));
 }
 
 struct MatrixCase {

@@ -25,7 +25,7 @@ namespace physics_test {
 
 using engine::Vec3;
 
-// Records contact calls as "enter X", "exit X" and "hit X" (X: the other collider's node).
+// Records contact calls as "enter X", "exit X", "hit X" and "part X" (X: the other collider's node).
 class ContactLog final : public engine::Component {
   SPINFORGE_COMPONENT(ContactLog)
 
@@ -33,6 +33,9 @@ class ContactLog final : public engine::Component {
   std::vector<engine::Collision> collisions;  // copies; the pointers inside are for comparison only
   std::function<void(engine::Collider&)> onEnter;
   std::function<void(engine::Collider&)> onExit;
+  std::function<void(const engine::Collision&)> onHit;
+  std::function<void(const engine::Collision&)> onPart;
+  std::vector<engine::Collision> ends;  // copies, as collisions
 
   void OnTriggerBegin(engine::Collider& other) override {
     events.push_back("enter " + other.node().name());
@@ -45,6 +48,12 @@ class ContactLog final : public engine::Component {
   void OnCollisionBegin(const engine::Collision& collision) override {
     events.push_back("hit " + collision.collider->node().name());
     collisions.push_back(collision);
+    if (onHit) onHit(collision);
+  }
+  void OnCollisionEnd(const engine::Collision& collision) override {
+    events.push_back("part " + collision.collider->node().name());
+    ends.push_back(collision);
+    if (onPart) onPart(collision);
   }
 };
 

@@ -1,5 +1,6 @@
-// Ragdolls: the humanoid template falls, settles and stays above the ground, switches between
-// animated and simulated, copies cleanly; and a single joint keeps its limits.
+// Ragdolls: the humanoid template falls, settles, falls asleep by itself and stays above the
+// ground, switches between animated and simulated, copies cleanly; and a single joint keeps its
+// limits.
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -147,6 +148,44 @@ TEST_F(RagdollTest, CopiesOfATemplateHoldTheirOwnBodies) {
   EXPECT_TRUE(engine::NearlyEqual(b.Find("Hips")->transform().position(), {2, 1, 0}))
       << "the other copy stays";
 }
+
+struct DropCase {
+  const char* name;
+  Vec3 euler;    // degrees, of the whole body before it falls
+  float height;  // metres from the ground to the root (the soles when standing)
+};
+
+class RagdollDrop : public RagdollTest, public ::testing::WithParamInterface<DropCase> {};
+
+TEST_P(RagdollDrop, DroppedRagdollComesToRestAndSleepsBySelf) {
+  const DropCase& c = GetParam();
+  Ground();
+  // Posed before it joins the world: moving the root afterwards would leave the bodies where they are.
+  auto tree = engine::BuildHumanoidRagdoll();
+  tree->transform().SetPosition({0, c.height, 0});
+  tree->transform().SetRotation(engine::Quat::Euler(c.euler));
+  Node& root = world().Adopt(std::move(tree));
+  // Asleep means Bullet found every limb slower than 1.6 m/s and 2.5 rad/s for 2 s on end: a limb
+  // that shivers at a joint limit keeps the whole ragdoll awake.
+  float asleepAt = -1;
+  for (int step = 1; step <= 400 && asleepAt < 0; ++step) {
+    Steps(1);
+    if (physics()->awakeBodyCount() == 0) asleepAt = 0.02f * static_cast<float>(step);
+  }
+  EXPECT_GT(asleepAt, 0) << "still awake after 8 simulated seconds";
+  ExpectAboveTheGround(root);
+  Seconds(3);
+  EXPECT_EQ(physics()->awakeBodyCount(), 0u) << "nothing wakes it again";
+  for (const auto& body : RagdollOf(root).bodies()) EXPECT_TRUE(body->IsSleeping()) << body->node().name();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Poses, RagdollDrop,
+    ::testing::Values(DropCase{"Standing", {0, 0, 0}, 0}, DropCase{"StandingTurned", {0, 123, 0}, 0},
+                      DropCase{"FaceDown", {90, 0, 0}, 0.3f}, DropCase{"OnItsBack", {-90, 40, 0}, 0.3f},
+                      DropCase{"OnItsSide", {0, 0, 90}, 0.4f}, DropCase{"HeadFirst", {180, 0, 0}, 2.2f},
+                      DropCase{"Tumbling", {35, 70, 110}, 2.5f}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct LimitCase {
   const char* name;

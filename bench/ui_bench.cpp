@@ -1,0 +1,131 @@
+// A console-sized UI (about 300 elements, 60 texts, flow-laid groups) on a phone screen: the
+// per-frame layout pass with a UI raycast, the pointer pass of the event system, and building the
+// draw list. Deterministic engine, no GPU.
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/FlowLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace {
+
+using engine::Vec2;
+
+struct ConsoleTree {
+  engine::Engine engine{[] {
+    engine::EngineSettings s;
+    s.deterministic = true;
+    return s;
+  }()};
+  engine::EventSystem* events = nullptr;
+  int elements = 0, texts = 0;
+
+  engine::RectTransform& Rect(engine::Node* parent, Vec2 size) {
+    std::string name = "E";
+    name += std::to_string(elements);
+    engine::Node& n = engine.world().CreateNode(std::move(name), parent);
+    auto& rt = n.AddComponent<engine::RectTransform>();
+    rt.SetSizeDelta(size);
+    ++elements;
+    return rt;
+  }
+
+  ConsoleTree() {
+    engine::Screen::SetSize(1170, 2532);
+    engine::Screen::SetDpi(460);
+    engine::Node& root = engine.world().CreateNode("Canvas");
+    root.AddComponent<engine::RectTransform>();
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.scaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {1080, 1920};
+    events = &engine.world().CreateNode("EventSystem").AddComponent<engine::EventSystem>();
+
+    auto& panel = Rect(&root, {});
+    panel.SetAnchorMin({0, 0});
+    panel.SetAnchorMax({1, 1});
+    panel.node().AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
+    for (int g = 0; g < 10; ++g) {
+      auto& box = Rect(&panel.node(), {1000, 180});
+      box.SetAnchorMin({0, 1});
+      box.SetAnchorMax({0, 1});
+      box.SetPivot({0, 1});
+      box.SetAnchoredPosition({20, -20.0f - g * 190.0f});
+      box.node().AddComponent<engine::Image>();
+      auto& flow = box.node().AddComponent<engine::FlowLayoutGroup>();
+      flow.padding = {10, 10, 60, 10};
+      flow.spacing = {8, 8};
+      for (int w = 0; w < 14; ++w) {
+        auto& widget = Rect(&box.node(), {230, 50});
+        widget.node().AddComponent<engine::Image>();
+        if (w < 6) {
+          auto& label = Rect(&widget.node(), {220, 40});
+          auto& text = label.node().AddComponent<engine::Text>();
+          text.text = "Member " + std::to_string(g) + "." + std::to_string(w) + " = 12.5";
+          text.fontSize = 22;
+          text.raycastTarget = false;
+          ++texts;
+        } else {
+          Rect(&widget.node(), {40, 40}).node().AddComponent<engine::Image>();
+        }
+      }
+    }
+    engine.Step();
+  }
+  ~ConsoleTree() { engine::Screen::Reset(); }
+};
+
+void BM_LayoutAndRaycast(benchmark::State& state) {
+  ConsoleTree tree;
+  std::vector<engine::RaycastResult> hits;
+  float y = 100;
+  for (auto _ : state) {
+    tree.events->RaycastAll({585, y}, hits);  // layout pass + collect + raycast
+    benchmark::DoNotOptimize(hits.data());
+    y = y > 2400 ? 100 : y + 37;
+  }
+  state.counters["elements"] = tree.elements;
+  state.counters["texts"] = tree.texts;
+}
+BENCHMARK(BM_LayoutAndRaycast)->Unit(benchmark::kMicrosecond);
+
+void BM_PointerFrame(benchmark::State& state) {
+  ConsoleTree tree;
+  engine::PointerState finger;
+  finger.id = 0;
+  finger.kind = engine::PointerKind::Touch;
+  finger.held = true;
+  float x = 100;
+  for (auto _ : state) {
+    finger.position = {x, 1800};
+    finger.pressedThisFrame = x == 100;
+    tree.events->Process({&finger, 1});
+    x = x > 1000 ? 100 : x + 13;
+  }
+}
+BENCHMARK(BM_PointerFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_BuildDrawList(benchmark::State& state) {
+  ConsoleTree tree;
+  engine::UiDrawList list;
+  for (auto _ : state) {
+    engine::BuildUiDrawList(list);
+    benchmark::DoNotOptimize(list.vertices.data());
+  }
+  state.counters["vertices"] = static_cast<double>(list.vertices.size());
+  state.counters["commands"] = static_cast<double>(list.commands.size());
+}
+BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

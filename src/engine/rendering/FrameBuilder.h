@@ -1,0 +1,57 @@
+#pragma once
+// FrameBuilder: turns the scene into a RenderFrame. It walks the enabled cameras, renderers, the
+// sun, particle systems and trails; culls renderers per camera by their world bounds; and groups
+// what stays into one batch per mesh (instances of one kind of thing cost one draw, whatever
+// their number).
+//
+// Camera order: by depth (ties in the order they were enabled), except that the current camera
+// (Camera::current) is drawn last, so its picture covers the others wherever its viewport lies
+// (a free capture camera at a low depth still owns the screen while it is current).
+//
+//   FrameBuilder builder;  RenderFrame frame;
+//   builder.Build(frame, 1280, 720);  // also sets Camera's screen size to 1280×720
+//
+// The builder keeps its scratch memory between frames: reuse one builder and one frame.
+// Threading: main thread only.
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/rendering/RenderFrame.h"
+
+namespace engine {
+
+class Camera;
+class Material;
+class Renderer;
+
+class FrameBuilder {
+ public:
+  // width, height: pixels of the picture (values below 1 are taken as 1).
+  void Build(RenderFrame& out, int width, int height);
+
+  // The cameras Build draws, in drawing order.
+  static std::vector<Camera*> DrawOrder();
+
+ private:
+  struct Visible {
+    Renderer* renderer;
+    const Material* material;
+    std::shared_ptr<const Mesh> mesh;
+    Bounds bounds;
+    std::uint32_t palette;  // first matrix in m_palette
+    int boneCount;
+  };
+  void BuildPass(RenderFrame& frame, Camera& camera);
+  void AddEffects(RenderFrame& frame, CameraPass& pass, Camera& camera);
+
+  std::vector<Visible> m_visible;
+  std::vector<Mat4> m_palette;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> m_assigned;  // visible index, batch index
+  std::vector<float> m_distance;                                      // per visible, for blending
+  std::unordered_map<std::uint64_t, std::uint32_t> m_batchOf;
+  bool m_warnedNoCamera = false;
+};
+
+}  // namespace engine

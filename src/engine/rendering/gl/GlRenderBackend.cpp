@@ -1,0 +1,498 @@
+#include "engine/rendering/gl/GlRenderBackend.h"
+
+#include <GL/glcorearb.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/rendering/gl/GlShaderSources.h"
+#include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiTextures.h"
+
+namespace engine {
+namespace {
+
+struct GpuVertex {
+  float position[3];
+  float normal[3];
+  std::uint8_t color[4];
+  std::uint8_t bones[4];
+  float weights[4];
+};
+
+std::uint8_t ToByte(float v) {
+  return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
+
+void* Offset(std::size_t bytes) {
+  return reinterpret_cast<void*>(bytes);
+}
+
+// Mesh buffers drop out of the cache this many frames after their mesh was released.
+constexpr std::uint64_t kPurgeInterval = 120;
+
+}  // namespace
+
+struct GlRenderBackend::GpuMesh {
+  std::weak_ptr<const Mesh> source;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  ~GpuMesh() {
+    glDeleteVertexArrays(1, &vao);
+    glDeleteBuffers(1, &vbo);
+    glDeleteBuffers(1, &ibo);
+  }
+};
+
+std::unique_ptr<GlRenderBackend> GlRenderBackend::Create(bool offscreen, std::string& error) {
+  std::unique_ptr<GlRenderBackend> backend(new GlRenderBackend);
+  if (!backend->Init(offscreen, error)) return nullptr;
+  return backend;
+}
+
+bool GlRenderBackend::Init(bool offscreen, std::string& error) {
+  m_offscreen = offscreen;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  if (!version) {
+    error = "no OpenGL context is current; create the window or the offscreen context first";
+    return false;
+  }
+  m_version = version;
+  m_gles = m_version.rfind("OpenGL ES", 0) == 0;
+  GLint major = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  if (major < 3) {
+    error = "OpenGL " + m_version + " is too old: drawing needs OpenGL 3.3 or OpenGL ES 3.0";
+    return false;
+  }
+  if (!m_mesh.Build("mesh", gl::kMeshVertex, gl::kMeshFragment, m_gles, error) ||
+      !m_sky.Build("sky", gl::kSkyVertex, gl::kSkyFragment, m_gles, error) ||
+      !m_effect.Build("effect", gl::kEffectVertex, gl::kEffectFragment, m_gles, error) ||
+      !m_ui.Build("ui", gl::kUiVertex, gl::kUiFragment, m_gles, error))
+    return false;
+
+  glGenVertexArrays(1, &m_emptyVao);
+  glGenTextures(kInstanceRing, m_instanceTextures);
+  for (GLuint t : m_instanceTextures) {
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  }
+  m_instanceTexture = m_instanceTextures[0];
+
+  glGenVertexArrays(1, &m_effectVao);
+  glGenBuffers(1, &m_effectVbo);
+  glBindVertexArray(m_effectVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_effectVbo);
+  glEnableVertexAttribArray(gl::kPosition);
+  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        Offset(offsetof(EffectVertex, position)));
+  glEnableVertexAttribArray(gl::kUv);
+  glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, uv)));
+  glEnableVertexAttribArray(gl::kColor);
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        Offset(offsetof(EffectVertex, color)));
+
+  glGenVertexArrays(1, &m_uiVao);
+  glGenBuffers(1, &m_uiVbo);
+  glGenBuffers(1, &m_uiIbo);
+  glBindVertexArray(m_uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
+  glEnableVertexAttribArray(gl::kPosition);
+  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
+  glEnableVertexAttribArray(gl::kUv);
+  glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
+  glEnableVertexAttribArray(gl::kColor);
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+  glBindVertexArray(0);
+
+  const std::uint8_t white[4] = {255, 255, 255, 255};
+  glGenTextures(1, &m_whiteTexture);
+  glBindTexture(GL_TEXTURE_2D, m_whiteTexture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+  glUseProgram(m_mesh.id());
+  glUniform1i(m_mesh.Uniform("uInstances"), 0);
+  glUseProgram(m_ui.id());
+  glUniform1i(m_ui.Uniform("uTexture"), 0);
+  glUseProgram(0);
+  return true;
+}
+
+GlRenderBackend::~GlRenderBackend() {
+  m_meshes.clear();
+  for (auto& [id, entry] : m_uiTextures) glDeleteTextures(1, &entry.texture);
+  glDeleteTextures(kInstanceRing, m_instanceTextures);
+  glDeleteTextures(1, &m_whiteTexture);
+  const GLuint buffers[] = {m_effectVbo, m_uiVbo, m_uiIbo};
+  glDeleteBuffers(3, buffers);
+  const GLuint arrays[] = {m_emptyVao, m_effectVao, m_uiVao};
+  glDeleteVertexArrays(3, arrays);
+  if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
+  const GLuint renderbuffers[] = {m_colorBuffer, m_depthBuffer};
+  glDeleteRenderbuffers(2, renderbuffers);
+}
+
+void GlRenderBackend::EnsureTarget(int width, int height) {
+  if (!m_offscreen) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  if (!m_fbo) {
+    glGenFramebuffers(1, &m_fbo);
+    glGenRenderbuffers(1, &m_colorBuffer);
+    glGenRenderbuffers(1, &m_depthBuffer);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, m_fbo);
+  if (width == m_targetWidth && height == m_targetHeight) return;
+  m_targetWidth = width;
+  m_targetHeight = height;
+  glBindRenderbuffer(GL_RENDERBUFFER, m_colorBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, m_depthBuffer);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    Log::Error("offscreen picture of " + std::to_string(width) + "x" + std::to_string(height) +
+               " pixels could not be made; try a smaller --width/--height");
+}
+
+const GlRenderBackend::GpuMesh* GlRenderBackend::Upload(const std::shared_ptr<const Mesh>& mesh) {
+  auto it = m_meshes.find(mesh.get());
+  if (it != m_meshes.end()) {
+    if (!it->second->source.expired()) return it->second.get();
+    m_meshes.erase(it);  // a new mesh at a released one's address
+  }
+  const Mesh& m = *mesh;
+  for (const std::string& problem : m.Problems()) Log::Warning(problem);
+  const std::size_t n = m.vertices.size();
+  std::vector<Vec3> recalculated;
+  const std::vector<Vec3>* normals = &m.normals;
+  if (m.normals.size() != n) {
+    Mesh copy;
+    copy.vertices = m.vertices;
+    copy.triangles = m.triangles;
+    copy.RecalculateNormals();
+    recalculated = std::move(copy.normals);
+    normals = &recalculated;
+  }
+  std::vector<GpuVertex> vertices(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    GpuVertex& v = vertices[i];
+    std::memcpy(v.position, &m.vertices[i], sizeof v.position);
+    std::memcpy(v.normal, &(*normals)[i], sizeof v.normal);
+    const Color c = m.colors.size() == n ? m.colors[i] : Color::White();
+    v.color[0] = ToByte(c.r), v.color[1] = ToByte(c.g), v.color[2] = ToByte(c.b), v.color[3] = ToByte(c.a);
+    if (m.skin.size() == n) {
+      for (int s = 0; s < 4; ++s) {
+        v.bones[s] = m.skin[i].bones[s];
+        v.weights[s] = std::max(m.skin[i].weights[s], 0.0f);
+      }
+    } else {
+      std::memset(v.bones, 0, sizeof v.bones);
+      std::memset(v.weights, 0, sizeof v.weights);
+    }
+  }
+  std::vector<std::uint32_t> indices;
+  indices.reserve(m.triangles.size());
+  for (std::size_t t = 0; t + 2 < m.triangles.size(); t += 3) {
+    const int a = m.triangles[t], b = m.triangles[t + 1], c = m.triangles[t + 2];
+    if (a < 0 || b < 0 || c < 0 || static_cast<std::size_t>(std::max({a, b, c})) >= n) continue;
+    indices.insert(indices.end(), {static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b),
+                                   static_cast<std::uint32_t>(c)});
+  }
+
+  auto gpu = std::make_unique<GpuMesh>();
+  gpu->source = mesh;
+  gpu->indexCount = static_cast<GLsizei>(indices.size());
+  glGenVertexArrays(1, &gpu->vao);
+  glGenBuffers(1, &gpu->vbo);
+  glGenBuffers(1, &gpu->ibo);
+  glBindVertexArray(gpu->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu->vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(),
+               GL_STATIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(gl::kPosition);
+  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, position)));
+  glEnableVertexAttribArray(gl::kNormal);
+  glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, normal)));
+  glEnableVertexAttribArray(gl::kColor);
+  glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, color)));
+  glEnableVertexAttribArray(gl::kBones);
+  glVertexAttribIPointer(gl::kBones, 4, GL_UNSIGNED_BYTE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, bones)));
+  glEnableVertexAttribArray(gl::kWeights);
+  glVertexAttribPointer(gl::kWeights, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, weights)));
+  glBindVertexArray(0);
+  const GpuMesh* out = gpu.get();
+  m_meshes.emplace(mesh.get(), std::move(gpu));
+  return out;
+}
+
+void GlRenderBackend::PurgeMeshes() {
+  for (auto it = m_meshes.begin(); it != m_meshes.end();)
+    it = it->second->source.expired() ? m_meshes.erase(it) : std::next(it);
+}
+
+void GlRenderBackend::UploadInstances(const RenderFrame& frame) {
+  const std::size_t count = frame.instanceTexels.size();
+  if (count == 0) return;
+  const int width = gl::kInstanceTextureWidth;
+  const int rows = static_cast<int>((count + width - 1) / width);
+  m_ring = (m_ring + 1) % kInstanceRing;
+  m_instanceTexture = m_instanceTextures[m_ring];
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_instanceTexture);
+  int& allocated = m_instanceRows[m_ring];
+  if (rows > allocated) {
+    allocated = std::max(rows, allocated * 2);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, width, allocated, 0, GL_RGBA, GL_FLOAT, nullptr);
+  }
+  // Whole rows in one go; the stream's tail is padded into a scratch row.
+  const int fullRows = static_cast<int>(count / width);
+  if (fullRows > 0)
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, fullRows, GL_RGBA, GL_FLOAT, frame.instanceTexels.data());
+  const std::size_t rest = count - static_cast<std::size_t>(fullRows) * width;
+  if (rest > 0) {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, fullRows, static_cast<GLsizei>(rest), 1, GL_RGBA, GL_FLOAT,
+                    frame.instanceTexels.data() + static_cast<std::size_t>(fullRows) * width);
+  }
+}
+
+void GlRenderBackend::Submit(const RenderFrame& frame) {
+  m_stats = RenderStats{};
+  m_stats.passes = static_cast<int>(frame.passes.size());
+  EnsureTarget(frame.width, frame.height);
+  m_lastWidth = frame.width;
+  m_lastHeight = frame.height;
+  glViewport(0, 0, frame.width, frame.height);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  // Screen areas no camera covers read as black, not as last frame's leftovers.
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  UploadInstances(frame);
+  if (!frame.effectVertices.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, m_effectVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.effectVertices.size() * sizeof(EffectVertex)),
+                 frame.effectVertices.data(), GL_STREAM_DRAW);
+  }
+  for (const CameraPass& pass : frame.passes) DrawPass(frame, pass);
+  DrawUi(frame);
+
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_SCISSOR_TEST);
+  m_submitted = true;
+  if (++m_frames % kPurgeInterval == 0) PurgeMeshes();
+}
+
+void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
+  const auto x = static_cast<GLint>(pass.viewport.x), y = static_cast<GLint>(pass.viewport.y);
+  const auto w = static_cast<GLsizei>(pass.viewport.width + 0.5f), h = static_cast<GLsizei>(pass.viewport.height + 0.5f);
+  glViewport(x, y, w, h);
+  glScissor(x, y, w, h);
+  glEnable(GL_SCISSOR_TEST);  // clears stay inside the camera's viewport
+  glDepthMask(GL_TRUE);
+  switch (pass.clearFlags) {
+    case CameraClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      glDisable(GL_DEPTH_TEST);
+      glDisable(GL_BLEND);
+      glUseProgram(m_sky.id());
+      glUniformMatrix4fv(m_sky.Uniform("uInverseViewProjection"), 1, GL_FALSE, pass.viewProjection.Inverse().data());
+      glUniform3f(m_sky.Uniform("uZenith"), frame.sky.zenith.r, frame.sky.zenith.g, frame.sky.zenith.b);
+      glUniform3f(m_sky.Uniform("uHorizon"), frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b);
+      glUniform3f(m_sky.Uniform("uNadir"), frame.sky.nadir.r, frame.sky.nadir.g, frame.sky.nadir.b);
+      glBindVertexArray(m_emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      ++m_stats.drawCalls;
+      break;
+    case CameraClearFlags::SolidColor:
+      glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClearFlags::Nothing:
+      break;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);  // content is not guaranteed closed or consistently wound
+  glUseProgram(m_mesh.id());
+  glUniformMatrix4fv(m_mesh.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.data());
+  const Vec3 d = frame.light.direction;
+  glUniform3f(m_mesh.Uniform("uLightDirection"), d.x, d.y, d.z);
+  glUniform3f(m_mesh.Uniform("uLightColor"), frame.light.color.r, frame.light.color.g, frame.light.color.b);
+  glUniform3f(m_mesh.Uniform("uAmbient"), frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, m_instanceTexture);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  DrawBatches(pass.opaque);
+
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  // Shadows lie under characters, so they go before blended geometry and sprites.
+  DrawEffects(frame, pass);
+  glUseProgram(m_mesh.id());
+  DrawBatches(pass.blended);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::DrawBatches(const std::vector<MeshBatch>& batches) {
+  const GLint firstTexel = m_mesh.Uniform("uFirstTexel"), stride = m_mesh.Uniform("uStride"),
+              bones = m_mesh.Uniform("uBoneCount");
+  for (const MeshBatch& b : batches) {
+    if (!b.mesh || b.instanceCount == 0) continue;
+    const GpuMesh* gpu = Upload(b.mesh);
+    if (gpu->indexCount == 0) continue;
+    glUniform1i(firstTexel, static_cast<GLint>(b.firstTexel));
+    glUniform1i(stride, InstanceStride(b.boneCount));
+    glUniform1i(bones, b.boneCount);
+    glBindVertexArray(gpu->vao);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(b.instanceCount));
+    ++m_stats.drawCalls;
+    m_stats.instances += static_cast<int>(b.instanceCount);
+    m_stats.triangles += static_cast<int>(b.instanceCount) * (gpu->indexCount / 3);
+  }
+}
+
+void GlRenderBackend::DrawEffects(const RenderFrame&, const CameraPass& pass) {
+  bool ready = false;
+  for (const EffectBatch& e : pass.effects) {
+    if (!ready) {
+      glUseProgram(m_effect.id());
+      glUniformMatrix4fv(m_effect.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.data());
+      glBindVertexArray(m_effectVao);
+      ready = true;
+    }
+    glUniform1i(m_effect.Uniform("uKind"), e.kind == EffectKind::BlobShadow ? 0 : e.kind == EffectKind::Particle ? 1 : 2);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(e.firstVertex), static_cast<GLsizei>(e.vertexCount));
+    ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<int>(e.vertexCount / 3);
+  }
+}
+
+unsigned GlRenderBackend::UiTextureFor(const RenderFrame& frame, int id, bool& coverage) {
+  coverage = false;
+  if (id == kWhiteTexture || !frame.uiTextures) return m_whiteTexture;
+  const UiTexture* t = frame.uiTextures(id);
+  const std::size_t texel = t && t->format == UiTexture::Format::Alpha8 ? 1 : 4;
+  if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < texel * t->width * t->height) {
+    auto [it, added] = m_uiTextures.try_emplace(id);
+    if (added) Log::Warning("UI texture " + std::to_string(id) + (t ? " ('" + t->name + "')" : std::string()) +
+                            " is missing or smaller than its size says; drawing it plain white");
+    return m_whiteTexture;
+  }
+  UiTextureEntry& entry = m_uiTextures[id];
+  coverage = t->format == UiTexture::Format::Alpha8;
+  if (entry.texture && entry.version == t->version) {
+    coverage = entry.coverage;
+    return entry.texture;
+  }
+  if (!entry.texture) glGenTextures(1, &entry.texture);
+  glBindTexture(GL_TEXTURE_2D, entry.texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (coverage)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, t->pixels.data());
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  entry.version = t->version;
+  entry.coverage = coverage;
+  return entry.texture;
+}
+
+void GlRenderBackend::DrawUi(const RenderFrame& frame) {
+  const UiDrawList* ui = frame.ui;
+  if (!ui || ui->commands.empty() || ui->vertices.empty() || ui->indices.empty()) return;
+  glViewport(0, 0, frame.width, frame.height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(m_ui.id());
+  glUniform2f(m_ui.Uniform("uScreen"), static_cast<float>(frame.width), static_cast<float>(frame.height));
+  const GLint coverageUniform = m_ui.Uniform("uCoverage");
+  glBindVertexArray(m_uiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->vertices.size() * sizeof(UiVertex)), ui->vertices.data(),
+               GL_STREAM_DRAW);
+  // Indices past the vertex list would read outside the buffer; they are clamped away here.
+  const auto vertexCount = static_cast<std::uint32_t>(ui->vertices.size());
+  const bool indicesSound = std::all_of(ui->indices.begin(), ui->indices.end(),
+                                        [&](std::uint32_t i) { return i < vertexCount; });
+  std::vector<std::uint32_t> safe;
+  if (!indicesSound) {
+    safe = ui->indices;
+    for (std::uint32_t& i : safe) i = i < vertexCount ? i : 0;
+  }
+  const std::vector<std::uint32_t>& indices = indicesSound ? ui->indices : safe;
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
+  glActiveTexture(GL_TEXTURE0);
+  for (const UiDrawCommand& c : ui->commands) {
+    if (c.indexCount == 0) continue;
+    if (c.firstIndex >= indices.size() || c.indexCount > indices.size() - c.firstIndex) continue;
+    if (c.clip.enabled) {
+      if (c.clip.width <= 0 || c.clip.height <= 0) continue;
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y), static_cast<GLsizei>(c.clip.width + 0.5f),
+                static_cast<GLsizei>(c.clip.height + 0.5f));
+    } else {
+      glDisable(GL_SCISSOR_TEST);
+    }
+    bool coverage = false;
+    glBindTexture(GL_TEXTURE_2D, UiTextureFor(frame, c.texture, coverage));
+    glUniform1i(coverageUniform, coverage ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
+                   Offset(static_cast<std::size_t>(c.firstIndex) * 4));
+    ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<int>(c.indexCount / 3);
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+}
+
+bool GlRenderBackend::ReadPixels(Image& out) {
+  if (!m_submitted) return false;
+  out.width = m_lastWidth;
+  out.height = m_lastHeight;
+  out.rgba.resize(static_cast<std::size_t>(out.width) * out.height * 4);
+  if (m_offscreen) glBindFramebuffer(GL_READ_FRAMEBUFFER, m_fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, out.width, out.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+  // GL's rows run from the bottom; images run from the top.
+  const std::size_t row = static_cast<std::size_t>(out.width) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < out.height / 2; ++y) {
+    std::uint8_t* a = out.rgba.data() + y * row;
+    std::uint8_t* b = out.rgba.data() + (out.height - 1 - y) * row;
+    std::memcpy(tmp.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, tmp.data(), row);
+  }
+  // The picture is opaque whatever the blending left in alpha.
+  for (std::size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+// GlShaderSources: the back end's shaders, written once in the common subset of GLSL 3.30 and
+// GLSL ES 3.00; Prelude picks the version line and precision at run time, so the same text builds
+// on desktops (OpenGL 3.3 core) and phones (OpenGL ES 3.0).
+
+#include <string>
+#include <string_view>
+
+namespace engine::gl {
+
+// The first lines of every shader: "#version 330 core", or "#version 300 es" with precisions.
+std::string Prelude(bool gles);
+
+// Vertex attribute slots shared by the C++ side and the shaders.
+enum Attribute : unsigned { kPosition = 0, kNormal = 1, kColor = 2, kBones = 3, kWeights = 4, kUv = 5 };
+
+// Instance texture width in texels (records wrap onto following rows).
+inline constexpr int kInstanceTextureWidth = 1024;
+
+extern const std::string_view kMeshVertex;
+extern const std::string_view kMeshFragment;
+extern const std::string_view kSkyVertex;
+extern const std::string_view kSkyFragment;
+extern const std::string_view kEffectVertex;
+extern const std::string_view kEffectFragment;
+extern const std::string_view kUiVertex;
+extern const std::string_view kUiFragment;
+
+}  // namespace engine::gl

@@ -1,0 +1,24 @@
+#pragma once
+// LayoutRebuilder: runs the layout groups of a subtree now instead of at the next frame, for code
+// that reads positions right after changing what a group holds.
+//
+//   box->AddChild(std::move(widget));
+//   engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*box->GetComponent<engine::RectTransform>());
+//
+// Groups run innermost first (a group that fits its height to its content is sized before the
+// group holding it places it). Threading: main thread only.
+
+namespace engine {
+
+class Node;
+class RectTransform;
+
+class LayoutRebuilder {
+ public:
+  static void ForceRebuildLayoutImmediate(RectTransform& root);
+  // Every layout group under node (itself included), innermost first, then the node's
+  // RectTransforms mirrored into their Transforms. Inactive subtrees are skipped.
+  static void RebuildSubtree(Node& node);
+};
+
+}  // namespace engine

@@ -1,0 +1,309 @@
+#include "engine/ui/RectTransform.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Screen.h"
+
+namespace engine {
+
+namespace {
+
+bool Finite(Vec2 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// A non-finite value would poison every rectangle below this one; refuse it where it is set.
+bool CheckFinite(const RectTransform& rt, Vec2 v, const char* what) {
+  if (Finite(v)) return true;
+  Log::Warning("RectTransform on '" + (rt.attached() ? rt.node().name() : std::string("?")) + "': " + what +
+               " must be finite numbers; the value was ignored");
+  return false;
+}
+
+Vec2 Mul(Vec2 a, Vec2 b) {
+  return {a.x * b.x, a.y * b.y};
+}
+
+Vec2 Lerp2(Vec2 a, Vec2 b, Vec2 t) {
+  return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
+
+}  // namespace
+
+RectTransform* RectTransform::Of(const Node& node) {
+  // typeid of the exact type is a pointer comparison; dynamic_cast walks the class tree by name.
+  for (const auto& c : node.components())
+    if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+  return nullptr;
+}
+
+Canvas* RectTransform::RootCanvas() const {
+  Canvas* c = m_parts->canvas;
+  return c && c->isRootCanvas() ? c : nullptr;
+}
+
+void RectTransform::OnCreate() {
+  WriteTransform();
+}
+
+RectTransform* RectTransform::parentRect() const {
+  if (!attached()) return nullptr;
+  for (Node* n = node().parent(); n; n = n->parent())
+    if (auto* rt = Of(*n)) return rt;
+  return nullptr;
+}
+
+Canvas* RectTransform::canvas() const {
+  if (!attached()) return nullptr;
+  Canvas* found = nullptr;
+  for (const Node* n = &node(); n; n = n->parent())
+    if (auto* rt = Of(*n); rt && rt->m_parts->canvas) found = rt->m_parts->canvas;
+  return found;
+}
+
+UiRect RectTransform::ParentRect() const {
+  if (RectTransform* p = parentRect()) return p->rect();
+  return {};
+}
+
+UiRect RectTransform::rect() const {
+  if (attached() && RootCanvas()) {
+    float scale = RootCanvas()->scaleFactor();
+    Vec2 s{static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
+    return {-m_pivot.x * s.x, -m_pivot.y * s.y, s.x, s.y};
+  }
+  return RectIn(ParentRect());
+}
+
+UiRect RectTransform::RectIn(const UiRect& parent) const {
+  Vec2 s = Mul({parent.width, parent.height}, m_anchorMax - m_anchorMin) + m_sizeDelta;
+  return {-m_pivot.x * s.x, -m_pivot.y * s.y, s.x, s.y};
+}
+
+UiMatrix RectTransform::LocalMatrixIn(const UiRect& parent) const {
+  AdoptTransformEditsIn(parent);
+  Vec2 p = AnchorReference(parent) + m_anchoredPosition;
+  if (!attached()) return {1, 0, 0, 1, p.x, p.y};
+  const Transform& t = node().transform();
+  Quat q = t.localRotation();
+  Vec3 scale = t.localScale();
+  if (q == Quat::Identity()) return {scale.x, 0, 0, scale.y, p.x, p.y};
+  Vec3 xAxis = q * Vec3{1, 0, 0};
+  Vec3 yAxis = q * Vec3{0, 1, 0};
+  return {xAxis.x * scale.x, xAxis.y * scale.x, yAxis.x * scale.y, yAxis.y * scale.y, p.x, p.y};
+}
+
+Vec2 RectTransform::size() const {
+  UiRect r = rect();
+  return {r.width, r.height};
+}
+
+Vec2 RectTransform::AnchorReference(const UiRect& parent) const {
+  Vec2 anchor = Lerp2(m_anchorMin, m_anchorMax, m_pivot);
+  return {parent.x + parent.width * anchor.x, parent.y + parent.height * anchor.y};
+}
+
+void RectTransform::AdoptTransformEdits() const {
+  if (!attached() || !m_written) return;
+  Vec3 local = node().transform().localPosition();
+  if (local == m_writtenLocal) return;
+  if (!RootCanvas()) {
+    Vec2 ref = AnchorReference(ParentRect());
+    m_anchoredPosition = Vec2{local.x, local.y} - ref;
+  }
+  m_writtenLocal = local;
+}
+
+void RectTransform::AdoptTransformEditsIn(const UiRect& parentRect) const {
+  if (!attached() || !m_written) return;
+  Vec3 local = node().transform().localPosition();
+  if (local == m_writtenLocal) return;
+  m_anchoredPosition = Vec2{local.x, local.y} - AnchorReference(parentRect);
+  m_writtenLocal = local;
+}
+
+void RectTransform::WriteTransformIn(const UiRect& parentRect) const {
+  if (!attached()) return;
+  Transform& t = node().transform();
+  Vec2 p = AnchorReference(parentRect) + m_anchoredPosition;
+  Vec3 lp{p.x, p.y, t.localPosition().z};
+  t.SetLocalPosition(lp);
+  m_writtenLocal = lp;
+  m_written = true;
+}
+
+void RectTransform::SyncTransformIn(const UiRect& parentRect) const {
+  AdoptTransformEditsIn(parentRect);
+  WriteTransformIn(parentRect);
+}
+
+void RectTransform::SetDriven(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition,
+                              const UiRect& parentRect) {
+  AdoptTransformEditsIn(parentRect);
+  m_anchorMin = anchorMin;
+  m_anchorMax = anchorMax;
+  m_sizeDelta = sizeDelta;
+  m_anchoredPosition = anchoredPosition;
+  WriteTransformIn(parentRect);
+}
+
+void RectTransform::SyncTransform() const {
+  AdoptTransformEdits();
+  WriteTransform();
+}
+
+void RectTransform::WriteTransform() const {
+  if (!attached()) return;
+  Transform& t = node().transform();
+  Vec3 lp;
+  if (Canvas* c = RootCanvas()) {
+    float s = c->scaleFactor();
+    lp = {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()), 0};
+    t.SetLocalScale({s, s, 1});
+  } else {
+    Vec2 p = AnchorReference(ParentRect()) + m_anchoredPosition;
+    lp = {p.x, p.y, t.localPosition().z};
+  }
+  t.SetLocalPosition(lp);
+  m_writtenLocal = lp;
+  m_written = true;
+}
+
+Vec2 RectTransform::anchoredPosition() const {
+  AdoptTransformEdits();
+  return m_anchoredPosition;
+}
+
+void RectTransform::SetAnchorMin(Vec2 anchor) {
+  if (!CheckFinite(*this, anchor, "anchorMin")) return;
+  AdoptTransformEdits();
+  m_anchorMin = anchor;
+  WriteTransform();
+}
+
+void RectTransform::SetAnchorMax(Vec2 anchor) {
+  if (!CheckFinite(*this, anchor, "anchorMax")) return;
+  AdoptTransformEdits();
+  m_anchorMax = anchor;
+  WriteTransform();
+}
+
+void RectTransform::SetPivot(Vec2 pivot) {
+  if (!CheckFinite(*this, pivot, "pivot")) return;
+  AdoptTransformEdits();
+  m_pivot = pivot;
+  WriteTransform();
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 position) {
+  if (!CheckFinite(*this, position, "anchoredPosition")) return;
+  AdoptTransformEdits();
+  m_anchoredPosition = position;
+  WriteTransform();
+}
+
+void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
+  if (!CheckFinite(*this, sizeDelta, "sizeDelta")) return;
+  AdoptTransformEdits();
+  m_sizeDelta = sizeDelta;
+  WriteTransform();
+}
+
+Vec2 RectTransform::offsetMin() const {
+  return anchoredPosition() - Mul(m_sizeDelta, m_pivot);
+}
+
+Vec2 RectTransform::offsetMax() const {
+  return anchoredPosition() + Mul(m_sizeDelta, Vec2{1, 1} - m_pivot);
+}
+
+void RectTransform::SetOffsetMin(Vec2 offset) {
+  if (!CheckFinite(*this, offset, "offsetMin")) return;
+  Vec2 keep = offsetMax();
+  m_sizeDelta = keep - offset;
+  m_anchoredPosition = offset + Mul(m_sizeDelta, m_pivot);
+  WriteTransform();
+}
+
+void RectTransform::SetOffsetMax(Vec2 offset) {
+  if (!CheckFinite(*this, offset, "offsetMax")) return;
+  Vec2 keep = offsetMin();
+  m_sizeDelta = offset - keep;
+  m_anchoredPosition = keep + Mul(m_sizeDelta, m_pivot);
+  WriteTransform();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+  if (!std::isfinite(size)) {
+    CheckFinite(*this, {size, size}, "size");
+    return;
+  }
+  UiRect parent = ParentRect();
+  Vec2 delta = sizeDelta();
+  if (axis == Axis::Horizontal)
+    delta.x = size - parent.width * (m_anchorMax.x - m_anchorMin.x);
+  else
+    delta.y = size - parent.height * (m_anchorMax.y - m_anchorMin.y);
+  SetSizeDelta(delta);
+}
+
+Vec3 RectTransform::localPosition() const {
+  if (attached() && RootCanvas()) {
+    return {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()), 0};
+  }
+  Vec2 p = AnchorReference(ParentRect()) + anchoredPosition();
+  float z = attached() ? node().transform().localPosition().z : 0.0f;
+  return {p.x, p.y, z};
+}
+
+void RectTransform::SetLocalPosition(Vec3 position) {
+  if (!CheckFinite(*this, {position.x, position.y}, "localPosition")) return;
+  if (attached() && !RootCanvas()) {
+    m_anchoredPosition = Vec2{position.x, position.y} - AnchorReference(ParentRect());
+    Vec3 lp = node().transform().localPosition();
+    node().transform().SetLocalPosition({lp.x, lp.y, position.z});
+    m_writtenLocal = node().transform().localPosition();
+  }
+  WriteTransform();
+}
+
+UiMatrix RectTransform::localToWorld() const {
+  if (!attached()) return {};
+  if (Canvas* c = RootCanvas()) {
+    float s = c->scaleFactor();
+    return {s, 0, 0, s, m_pivot.x * static_cast<float>(Screen::width()),
+            m_pivot.y * static_cast<float>(Screen::height())};
+  }
+  UiMatrix local = LocalMatrixIn(ParentRect());
+  RectTransform* parent = parentRect();
+  return parent ? parent->localToWorld() * local : local;
+}
+
+void RectTransform::GetWorldCorners(Vec3 corners[4]) const {
+  UiRect r = rect();
+  UiMatrix m = localToWorld();
+  const Vec2 local[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+  for (int i = 0; i < 4; ++i) {
+    Vec2 w = m.Apply(local[i]);
+    corners[i] = {w.x, w.y, 0};
+  }
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners() const {
+  std::array<Vec3, 4> out;
+  GetWorldCorners(out.data());
+  return out;
+}
+
+bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+  UiMatrix inverse;
+  if (!localToWorld().Inverse(inverse)) return false;
+  local = inverse.Apply(screen);
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include "engine/ui/UiTree.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+UiClipRect Intersect(const UiClipRect& a, const UiClipRect& b) {
+  if (!a.enabled) return b;
+  if (!b.enabled) return a;
+  float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0), true};
+}
+
+UiClipRect Bounds(const UiMatrix& m, const UiRect& r) {
+  Vec2 c[4] = {m.Apply({r.xMin(), r.yMin()}), m.Apply({r.xMin(), r.yMax()}), m.Apply({r.xMax(), r.yMax()}),
+               m.Apply({r.xMax(), r.yMin()})};
+  float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+  for (const Vec2& p : c) {
+    x0 = std::min(x0, p.x);
+    x1 = std::max(x1, p.x);
+    y0 = std::min(y0, p.y);
+    y1 = std::max(y1, p.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0, true};
+}
+
+struct Walker {
+  std::vector<UiElement>& out;
+  Canvas* canvas;
+  int depth = 0;
+
+  void Visit(Node& node, const UiMatrix& parentMatrix, const UiRect& parentRect, const UiClipRect& clip, bool root) {
+    if (!node.activeSelf()) return;
+    auto* rt = RectTransform::Of(node);
+    UiMatrix m = parentMatrix;
+    UiRect r = parentRect;
+    if (rt) {
+      if (root) {
+        m = rt->localToWorld();
+        r = rt->rect();
+      } else {
+        m = parentMatrix * rt->LocalMatrixIn(parentRect);
+        r = rt->RectIn(parentRect);
+      }
+    }
+    bool masks = false;
+    if (rt) {
+      for (Graphic* g : rt->parts().graphics) out.push_back({g, canvas, m, r, clip, depth++});
+      masks = rt->parts().masks > 0;
+    }
+    UiClipRect childClip = masks ? Intersect(clip, Bounds(m, r)) : clip;
+    for (const auto& child : node.children()) Visit(*child, m, r, childClip, false);
+  }
+};
+
+}  // namespace
+
+void UiTree::UpdateLayout() {
+  for (Canvas* c : Canvas::ActiveRootCanvases()) LayoutRebuilder::RebuildSubtree(c->node());
+}
+
+void UiTree::CollectVisible(std::vector<UiElement>& out) {
+  for (Canvas* c : Canvas::ActiveRootCanvases()) {
+    Walker w{out, c};
+    w.Visit(c->node(), {}, {}, {}, true);
+  }
+}
+
+bool UiTree::Hits(const UiElement& e, Vec2 p) {
+  if (e.clip.enabled &&
+      !(p.x >= e.clip.x && p.x <= e.clip.x + e.clip.width && p.y >= e.clip.y && p.y <= e.clip.y + e.clip.height))
+    return false;
+  UiMatrix inverse;
+  if (!e.toScreen.Inverse(inverse)) return false;
+  Vec2 local = inverse.Apply(p);
+  return e.rect.Contains(local.x, local.y) && e.graphic->HitsLocalPoint(local, e.rect);
+}
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+// The feedback effects: what a player sees of each when it plays.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "artkit/Effects.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/rendering/ParticleSystem.h"
+#include "support/TestEngine.h"
+
+namespace artkit_test {
+namespace {
+
+using engine::ParticleSystem;
+
+class EffectsTest : public ::testing::Test {
+ protected:
+  ParticleSystem& System() {
+    engine::Node& n = engine.world().CreateNode("Effect");
+    return n.AddComponent<ParticleSystem>();
+  }
+  testing_support::TestEngine engine;
+};
+
+TEST_F(EffectsTest, OneShotsBurstOnceAndAreGoneWithinTheirLifetime) {
+  struct Case {
+    const char* name;
+    void (*configure)(ParticleSystem&);
+    int burst;
+    float goneAfter;  // seconds
+  };
+  const Case cases[] = {
+      {"blood", &artkit::Effects::Blood, 30, 1.0f},
+      {"confetti", [](ParticleSystem& s) { artkit::Effects::Confetti(s, 0); }, 30, 3.6f},
+      {"upgrade", &artkit::Effects::UpgradeBurst, 40, 1.4f},
+      {"hit", &artkit::Effects::HitFlash, 12, 0.5f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ParticleSystem& s = System();
+    c.configure(s);
+    s.Play();
+    s.Simulate(0.05f);
+    EXPECT_EQ(s.particleCount(), c.burst);
+    for (float t = 0; t < c.goneAfter; t += 0.05f) s.Simulate(0.05f);
+    EXPECT_TRUE(s.isStopped()) << "still " << s.particleCount() << " particles";
+  }
+}
+
+TEST_F(EffectsTest, ConfettiSystemsEachHaveTheirOwnColourAndFallBack) {
+  std::set<std::tuple<float, float, float>> colours;
+  for (int i = 0; i < artkit::Effects::kConfettiColorCount; ++i) {
+    ParticleSystem& s = System();
+    artkit::Effects::Confetti(s, i);
+    colours.insert({s.startColor.r, s.startColor.g, s.startColor.b});
+    EXPECT_GT(s.gravityModifier, 0.0f);
+  }
+  EXPECT_EQ(colours.size(), static_cast<std::size_t>(artkit::Effects::kConfettiColorCount));
+}
+
+TEST_F(EffectsTest, WhirlwindStartsAtTheLevelOneValuesTheGameScalesFrom) {
+  ParticleSystem& whirl = System();
+  ParticleSystem& field = System();
+  artkit::Effects::Whirlwind(whirl);
+  artkit::Effects::WhiteField(field);
+  EXPECT_FLOAT_EQ(whirl.startSize, 6.0f);
+  EXPECT_FLOAT_EQ(field.startSize, 3.0f);
+  EXPECT_FLOAT_EQ(whirl.simulationSpeed, 1.5f);
+  EXPECT_TRUE(whirl.looping);
+  EXPECT_FALSE(whirl.playOnAwake);  // the player starts it when the spin starts
+  EXPECT_LT(whirl.startColor.a, 1.0f);
+}
+
+}  // namespace
+}  // namespace artkit_test

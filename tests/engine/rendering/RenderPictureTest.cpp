@@ -1,0 +1,166 @@
+// The picture as a player would see it, drawn offscreen (EGL, no display) and checked by regions.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "RenderScene.h"
+#include "engine/rendering/PngFile.h"
+#include "engine/rendering/RenderPipeline.h"
+#include "support/TestEngine.h"
+
+namespace render_test {
+namespace {
+
+constexpr int kWidth = 320, kHeight = 180;
+
+std::string Describe(Color c) {
+  return c.ToString();
+}
+
+bool Near(Color a, Color b, float tolerance = 0.06f) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+}
+
+class RenderPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    pipeline = RenderPipeline::Create(RenderPipeline::Target::Offscreen, error);
+    ASSERT_TRUE(pipeline) << error;
+  }
+  void TearDown() override {
+    Camera::SetCurrent(nullptr);
+    Camera::SetScreenSize(1280, 720);
+  }
+
+  Image Draw(const UiDrawList* ui = nullptr) {
+    te.Step();
+    pipeline->SetUi(ui, nullptr);
+    pipeline->Render(kWidth, kHeight);
+    Image image;
+    EXPECT_TRUE(pipeline->ReadPixels(image));
+    return image;
+  }
+
+  testing_support::TestEngine te;
+  std::unique_ptr<RenderPipeline> pipeline;
+  Material ground{"Ground", {0.30f, 0.62f, 0.22f, 1}};
+  Material body{"Body", {0.95f, 0.10f, 0.08f, 1}};
+};
+
+TEST_F(RenderPictureTest, FixtureSceneShowsSkyGroundCharacterAndHud) {
+  World& w = te.world();
+  AddCamera(w, {0, 2.2f, -7}, {0, 1, 0});
+  AddSun(w);
+  AddMesh(w, MeshShapes::Plane(200, 200), ground, {0, 0, 0}, "Ground");
+  AddCharacter(w, body, {0, 0, 0});
+  UiDrawList hud;
+  const Color hudColor{1, 0, 1, 1};
+  AddHudRect(hud, 10, kHeight - 30, 50, 20, hudColor);  // top-left corner
+
+  Image image = Draw(&hud);
+  ASSERT_EQ(image.width, kWidth);
+  const Color sky = image.ColorAt(kWidth / 2, 2);
+  EXPECT_GT(sky.b, 0.6f) << Describe(sky);
+  EXPECT_GT(sky.b, sky.r) << Describe(sky);
+  const Color soil = image.ColorAt(kWidth / 2, kHeight - 3);
+  EXPECT_GT(soil.g, soil.r) << Describe(soil);
+  EXPECT_GT(soil.g, soil.b) << Describe(soil);
+  const Color centre = image.ColorAt(kWidth / 2, kHeight / 2);
+  EXPECT_GT(centre.r, 0.4f) << Describe(centre);
+  EXPECT_GT(centre.r, 3 * centre.g) << Describe(centre);
+  const Color hudPixel = image.ColorAt(30, 20);  // image rows run from the top
+  EXPECT_TRUE(Near(hudPixel, hudColor, 0.01f)) << Describe(hudPixel);
+  // Beside the character, at its feet, the ground is darker: the blob shadow.
+  const Vec3 feet = Camera::main()->WorldToScreenPoint({0.55f, 0, 0});
+  const Vec3 away = Camera::main()->WorldToScreenPoint({3.0f, 0, 0});
+  const Color shadowed = image.ColorAt(static_cast<int>(feet.x), kHeight - 1 - static_cast<int>(feet.y));
+  const Color open = image.ColorAt(static_cast<int>(away.x), kHeight - 1 - static_cast<int>(away.y));
+  EXPECT_LT(shadowed.g, open.g) << Describe(shadowed) << " vs " << Describe(open);
+
+  const auto path = std::filesystem::temp_directory_path() / "spinforge-render-fixture.png";
+  std::string error;
+  EXPECT_TRUE(pipeline->SaveScreenshot(path, error)) << error;
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+}
+
+TEST_F(RenderPictureTest, ClearModesViewportsAndCurrentCameraOrder) {
+  World& w = te.world();
+  Camera& left = AddCamera(w, {0, 0, -5}, {0, 0, 0});
+  left.SetClearFlags(CameraClearFlags::SolidColor);
+  left.SetBackgroundColor({1, 0, 0, 1});
+  left.SetRect({0, 0, 0.5f, 1});
+  Camera& right = AddCamera(w, {0, 0, -5}, {0, 0, 0}, "Untagged");
+  right.SetClearFlags(CameraClearFlags::SolidColor);
+  right.SetBackgroundColor({0, 0, 1, 1});
+  right.SetRect({0.5f, 0, 0.5f, 1});
+  right.SetDepth(1);
+  Image image = Draw();
+  EXPECT_TRUE(Near(image.ColorAt(40, 90), {1, 0, 0})) << Describe(image.ColorAt(40, 90));
+  EXPECT_TRUE(Near(image.ColorAt(280, 90), {0, 0, 1})) << Describe(image.ColorAt(280, 90));
+
+  // An overlay camera that only clears depth keeps the picture below it; one that clears nothing too.
+  right.SetClearFlags(CameraClearFlags::DepthOnly);
+  right.SetRect({0, 0, 1, 1});
+  image = Draw();
+  EXPECT_TRUE(Near(image.ColorAt(40, 90), {1, 0, 0}));
+  EXPECT_TRUE(Near(image.ColorAt(280, 90), {0, 0, 0})) << "no camera cleared the right half: " << Describe(image.ColorAt(280, 90));
+
+  // A green-screen capture camera at a lower depth still covers the screen once it is current.
+  Camera& capture = AddCamera(w, {0, 0, -5}, {0, 0, 0}, "Untagged");
+  capture.SetDepth(-5);
+  capture.SetClearFlags(CameraClearFlags::SolidColor);
+  capture.SetBackgroundColor(Color::Green());
+  image = Draw();
+  EXPECT_TRUE(Near(image.ColorAt(40, 90), {1, 0, 0})) << "the main camera draws over it";
+  EXPECT_TRUE(Near(image.ColorAt(280, 90), Color::Green())) << Describe(image.ColorAt(280, 90));
+  Camera::SetCurrent(&capture);
+  image = Draw();
+  EXPECT_TRUE(Near(image.ColorAt(40, 90), Color::Green())) << Describe(image.ColorAt(40, 90));
+  EXPECT_TRUE(Near(image.ColorAt(280, 90), Color::Green()));
+
+  // Skybox: the top of the picture is sky, the bottom (looking down past the horizon) is darker.
+  capture.SetClearFlags(CameraClearFlags::Skybox);
+  capture.transform().SetEulerAngles({0, 0, 0});
+  image = Draw();
+  const Color top = image.ColorAt(160, 1), bottom = image.ColorAt(160, kHeight - 2);
+  EXPECT_GT(top.b, 0.7f) << Describe(top);
+  EXPECT_LT(bottom.b, top.b) << Describe(bottom);
+}
+
+TEST_F(RenderPictureTest, PrivateMaterialRecoloursOnlyItsRenderer) {
+  World& w = te.world();
+  Camera& cam = AddCamera(w, {0, 0, -6}, {0, 0, 0});
+  cam.SetClearFlags(CameraClearFlags::SolidColor);
+  cam.SetBackgroundColor(Color::Black());
+  Material shared{"Shared", {0.9f, 0.9f, 0.9f, 1}};
+  shared.SetLit(false);
+  auto cube = MeshShapes::Box({1.5f, 1.5f, 1.5f});
+  MeshRenderer& a = AddMesh(w, cube, shared, {-1.5f, 0, 0});
+  AddMesh(w, cube, shared, {1.5f, 0, 0});
+  a.material().SetColor({0, 0, 1, 1});  // the picker recolours one object
+  Image image = Draw();
+  // The left of the picture shows the recoloured cube (+X is to the right: the camera looks along +Z).
+  EXPECT_TRUE(Near(image.ColorAt(100, 90), {0, 0, 1})) << Describe(image.ColorAt(100, 90));
+  EXPECT_TRUE(Near(image.ColorAt(220, 90), {0.9f, 0.9f, 0.9f})) << Describe(image.ColorAt(220, 90));
+  EXPECT_EQ(shared.color(), (Color{0.9f, 0.9f, 0.9f, 1}));
+  EXPECT_EQ(pipeline->stats().drawCalls, 1) << "both cubes share a mesh: one instanced draw";
+
+  // Disabling hides it.
+  a.SetEnabled(false);
+  image = Draw();
+  EXPECT_TRUE(Near(image.ColorAt(100, 90), Color::Black()));
+}
+
+TEST_F(RenderPictureTest, BadScreenshotPathsFailWithAMessage) {
+  AddCamera(te.world(), {0, 0, -5}, {0, 0, 0});
+  Draw();
+  std::string error;
+  EXPECT_FALSE(pipeline->SaveScreenshot("/no/such/folder/shot.png", error));
+  EXPECT_NE(error.find("/no/such/folder"), std::string::npos) << error;
+  EXPECT_FALSE(pipeline->SaveScreenshot(std::filesystem::temp_directory_path(), error));
+  EXPECT_NE(error.find("is a folder"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace render_test
