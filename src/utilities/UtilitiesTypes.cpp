@@ -2,6 +2,7 @@
 
 #include "engine/reflection/EngineTypes.h"
 #include "engine/reflection/Registration.h"
+#include "utilities/DragThresholdUtil.h"
 #include "utilities/InitializableComponent.h"
 #include "utilities/RandomRotation.h"
 #include "utilities/TestButtonTrigger.h"
@@ -29,6 +30,9 @@ void RegisterUtilitiesTypes() {
   registration::class_<RandomRotation>(FullNameOf<RandomRotation>())
       .property("minRandomRotation", &RandomRotation::minRandomRotation)(FieldKind(), Authored())
       .property("maxRandomRotation", &RandomRotation::maxRandomRotation)(FieldKind(), Authored());
+
+  DeclareComponent<DragThresholdUtil, engine::Component>();
+  registration::class_<DragThresholdUtil>(FullNameOf<DragThresholdUtil>());
 
   const char* initializable = "ZelvoGames.Internal.Utilities.InitializableComponent";
   Declare<InitializableComponent, engine::Component>(initializable);

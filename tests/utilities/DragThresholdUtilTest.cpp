@@ -1,10 +1,10 @@
 // The UI drag threshold scaled with screen density on the first frame.
 #include <gtest/gtest.h>
 
-#include "support/TestEngine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Screen.h"
+#include "support/TestEngine.h"
 #include "utilities/DragThresholdUtil.h"
 
 namespace {
@@ -29,7 +29,7 @@ TEST_P(DragThreshold, GrowsWithDensityFromItsFirstFrame) {
   events.pixelDragThreshold = GetParam().threshold;
   test.world().CreateNode("Util").AddComponent<DragThresholdUtil>();
   EXPECT_EQ(events.pixelDragThreshold, GetParam().threshold);  // not before its first frame
-  test.Frames(3);                                               // and only once
+  test.Frames(3);                                              // and only once
   EXPECT_EQ(events.pixelDragThreshold, GetParam().expected);
 }
 

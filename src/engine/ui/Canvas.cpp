@@ -32,13 +32,19 @@ void Canvas::OnCreate() {
 }
 
 void Canvas::OnEnabled() {
-  if (auto* rt = RectTransform::Of(node())) rt->mutableParts().canvas = this;
+  if (auto* rt = RectTransform::Of(node())) {
+    rt->mutableParts().canvas = this;
+    // The root's Transform now maps canvas units to screen pixels, for code that positions
+    // elements through Transform world positions.
+    rt->SyncTransform();
+  }
   m_enableOrder = g_nextEnableOrder++;
   Enabled().push_back({Handle<Canvas>(this), m_enableOrder});
 }
 
 void Canvas::OnDisabled() {
-  if (auto* rt = RectTransform::Of(node()); rt && rt->parts().canvas == this) rt->mutableParts().canvas = nullptr;
+  if (auto* rt = RectTransform::Of(node()); rt && rt->parts().canvas == this)
+    rt->mutableParts().canvas = nullptr;
   auto& list = Enabled();
   list.erase(std::remove_if(list.begin(), list.end(),
                             [this](const Registered& r) { return !r.canvas || r.canvas.Get() == this; }),

@@ -30,15 +30,19 @@ class Canvas : public Component {
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
 
   ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
-  float constantScaleFactor = 1;                // > 0; bad values are logged and taken as 1
-  Vec2 referenceResolution{800, 600};           // pixels, both > 0
-  float matchWidthOrHeight = 0;                 // 0..1, clamped
+  float constantScaleFactor = 1;       // > 0; bad values are logged and taken as 1
+  Vec2 referenceResolution{800, 600};  // pixels, both > 0
+  float matchWidthOrHeight = 0;        // 0..1, clamped
   int sortOrder = 0;
 
   Canvas() = default;
-  Canvas(const Canvas& other) : Component(other), scaleMode(other.scaleMode),
-      constantScaleFactor(other.constantScaleFactor), referenceResolution(other.referenceResolution),
-      matchWidthOrHeight(other.matchWidthOrHeight), sortOrder(other.sortOrder) {}
+  Canvas(const Canvas& other)
+      : Component(other),
+        scaleMode(other.scaleMode),
+        constantScaleFactor(other.constantScaleFactor),
+        referenceResolution(other.referenceResolution),
+        matchWidthOrHeight(other.matchWidthOrHeight),
+        sortOrder(other.sortOrder) {}
 
   // Screen pixels per canvas unit, from the current screen and the settings above.
   float scaleFactor() const;

@@ -34,7 +34,8 @@ bool Execute(Node* node, F&& fn) {
     try {
       fn(*dynamic_cast<I*>(c));
     } catch (const std::exception& e) {
-      Log::Error("UI event handler " + std::string(c->TypeName()) + " on '" + node->name() + "' failed: " + e.what());
+      Log::Error("UI event handler " + std::string(c->TypeName()) + " on '" + node->name() +
+                 "' failed: " + e.what());
     } catch (...) {
       Log::Error("UI event handler " + std::string(c->TypeName()) + " on '" + node->name() + "' failed");
     }
@@ -77,7 +78,8 @@ void EventSystem::OnEnabled() {
 
 void EventSystem::OnDisabled() {
   auto& list = Systems();
-  list.erase(std::remove_if(list.begin(), list.end(), [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; }),
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; }),
              list.end());
   // Forget pointers without sending events: this also runs while a scene is torn down, when the
   // elements that would hear them may already be half gone. Elements that must not stay pressed
@@ -90,7 +92,8 @@ void EventSystem::Update() {
   auto& input = Input::Instance();
   std::vector<PointerState> states(input.pointers().begin(), input.pointers().end());
   if (const PointerState* mouse = input.mouse()) {
-    bool listed = std::any_of(states.begin(), states.end(), [&](const PointerState& p) { return p.id == mouse->id; });
+    bool listed =
+        std::any_of(states.begin(), states.end(), [&](const PointerState& p) { return p.id == mouse->id; });
     if (!listed) states.push_back(*mouse);
   }
   Process(states);
@@ -137,7 +140,8 @@ void EventSystem::SetSelectedGameObject(Node* node) {
   m_selected = Handle<Node>(node);
   if (old) Execute<IDeselectHandler>(old, [](IDeselectHandler& h) { h.OnDeselect(); });
   // A deselect handler may have selected something else meanwhile; the latest request wins.
-  if (node && m_selected.Get() == node) Execute<ISelectHandler>(node, [](ISelectHandler& h) { h.OnSelect(); });
+  if (node && m_selected.Get() == node)
+    Execute<ISelectHandler>(node, [](ISelectHandler& h) { h.OnSelect(); });
 }
 
 void EventSystem::Hover(PointerEventData& data, Node* target) {
@@ -162,7 +166,8 @@ void EventSystem::Hover(PointerEventData& data, Node* target) {
     Node* n = h.Get();
     if (!n) continue;
     data.hovered.push_back(h);
-    if (!Contains(kept, n)) Execute<IPointerEnterHandler>(n, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
+    if (!Contains(kept, n))
+      Execute<IPointerEnterHandler>(n, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
   }
 }
 
@@ -177,7 +182,8 @@ void EventSystem::Press(PointerEventData& data, Node* hit, double time) {
   Node* selectable = HandlerInHierarchy<ISelectHandler>(hit);
   if (selectable != m_selected.Get()) SetSelectedGameObject(selectable);
 
-  Node* pressed = ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  Node* pressed =
+      ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   if (!pressed) pressed = HandlerInHierarchy<IPointerClickHandler>(hit);
   if (pressed && pressed == data.lastPress.Get() && time - data.clickTime < multiClickTime)
     ++data.clickCount;
@@ -191,7 +197,8 @@ void EventSystem::Press(PointerEventData& data, Node* hit, double time) {
   Node* drag = HandlerInHierarchy<IDragHandler>(hit);
   data.pointerDrag = Handle<Node>(drag);
   if (drag)
-    Execute<IInitializePotentialDragHandler>(drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+    Execute<IInitializePotentialDragHandler>(
+        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::Drag(PointerEventData& data) {
@@ -232,7 +239,8 @@ void EventSystem::Release(PointerEventData& data, Node* hit, bool cancelled) {
   else if (!cancelled && data.dragging)
     ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(data); });
   if (data.dragging)
-    if (Node* d = data.pointerDrag.Get()) Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
+    if (Node* d = data.pointerDrag.Get())
+      Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
   data.eligibleForClick = false;
   data.pointerPress.Reset();
   data.rawPointerPress.Reset();
@@ -261,9 +269,14 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
     Node* hit = data.pointerCurrentRaycast.node.Get();
     bool hovers = p.kind == PointerKind::Mouse || p.held || p.pressedThisFrame;
     if (hovers) Hover(data, hit);
-    if (p.pressedThisFrame) Press(data, hit, p.pressTime);
+    if (p.pressedThisFrame) {
+      // A press without the release of the one before (a lost event): finish the old one first.
+      if (data.pointerPress || data.pointerDrag) Release(data, hit, true);
+      Press(data, hit, p.pressTime);
+    }
     if (p.held || p.pressedThisFrame) Drag(data);
-    if (p.releasedThisFrame && (data.pointerPress || data.pointerDrag || data.eligibleForClick)) Release(data, hit, false);
+    if (p.releasedThisFrame && (data.pointerPress || data.pointerDrag || data.eligibleForClick))
+      Release(data, hit, false);
     // A touch exists only while it touches: it leaves everything when it lifts.
     if (p.releasedThisFrame && p.kind != PointerKind::Mouse) Hover(data, nullptr);
   }

@@ -45,7 +45,9 @@ class EventSystem : public Component {
 
   EventSystem() = default;
   EventSystem(const EventSystem& other)
-      : Component(other), pixelDragThreshold(other.pixelDragThreshold), multiClickTime(other.multiClickTime) {}
+      : Component(other),
+        pixelDragThreshold(other.pixelDragThreshold),
+        multiClickTime(other.multiClickTime) {}
 
   static EventSystem* current();
 

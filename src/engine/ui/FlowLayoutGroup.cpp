@@ -55,7 +55,8 @@ void FlowLayoutGroup::SetLayout() {
   std::vector<Row> rows;
   for (std::size_t i = 0; i < items.size(); ++i) {
     float w = items[i].size.x;
-    if (rows.empty() || (rows.back().end > rows.back().first && rows.back().width + gapX + w > available + 1e-3f)) {
+    if (rows.empty() ||
+        (rows.back().end > rows.back().first && rows.back().width + gapX + w > available + 1e-3f)) {
       rows.push_back({i, i, 0, 0});
     }
     Row& row = rows.back();

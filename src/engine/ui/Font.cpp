@@ -130,14 +130,16 @@ Font* Font::Get(std::string_view name) {
     }
   }
   if (name != kDefaultName) {
-    Log::Warning("Font '" + std::string(name) + "' was not found in " + (Resources::ContentRoot() / "fonts").string() +
+    Log::Warning("Font '" + std::string(name) + "' was not found in " +
+                 (Resources::ContentRoot() / "fonts").string() +
                  " or /usr/share/fonts/truetype/dejavu; using " + std::string(kDefaultName) +
                  ". Add <name>.ttf to content/fonts/");
     Font* fallback = Get(kDefaultName);
     return fallback;
   }
-  Log::Error("Font: DejaVuSans.ttf was not found (install fonts-dejavu-core or add content/fonts/DejaVuSans.ttf); "
-             "texts draw nothing");
+  Log::Error(
+      "Font: DejaVuSans.ttf was not found (install fonts-dejavu-core or add content/fonts/DejaVuSans.ttf); "
+      "texts draw nothing");
   auto font = std::unique_ptr<Font>(new Font(std::string(name), "", {}));
   Font* raw = font.get();
   fonts.emplace(std::string(name), std::move(font));

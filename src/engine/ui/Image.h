@@ -30,7 +30,7 @@ class Image : public Graphic {
   Image(const Image&) = default;
 
   float fillAmount() const { return m_fillAmount; }
-  // Clamped to 0..1; a non-finite value is logged and taken as 0.
+  // Clamped to 0..1; NaN is logged and taken as 0, an infinity is logged and clamped.
   void SetFillAmount(float amount);
 
   void Populate(UiDrawBuilder& builder, const UiMatrix& toScreen, const UiRect& rect) override;

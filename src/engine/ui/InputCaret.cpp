@@ -35,8 +35,8 @@ void InputCaret::Populate(UiDrawBuilder& builder, const UiMatrix& toScreen, cons
       }
     }
   }
-  builder.AddQuad(toScreen, {x, baseline + face->descent()}, {x + width, baseline + face->ascent()}, {0, 0}, {1, 1},
-                  color.a > 0 ? color : text->color, kWhiteTexture);
+  builder.AddQuad(toScreen, {x, baseline + face->descent()}, {x + width, baseline + face->ascent()}, {0, 0},
+                  {1, 1}, color.a > 0 ? color : text->color, kWhiteTexture);
 }
 
 }  // namespace engine

@@ -29,10 +29,18 @@ std::string Encode(const std::u32string& chars) {
 }  // namespace
 
 InputField::InputField(const InputField& other)
-    : Component(other), contentType(other.contentType), characterLimit(other.characterLimit),
-      interactable(other.interactable), textComponent(other.textComponent), placeholder(other.placeholder),
-      onValueChanged(other.onValueChanged), onEndEdit(other.onEndEdit), caretBlinkRate(other.caretBlinkRate),
-      m_text(other.m_text), m_chars(other.m_chars), m_caret(other.m_caret) {}
+    : Component(other),
+      contentType(other.contentType),
+      characterLimit(other.characterLimit),
+      interactable(other.interactable),
+      textComponent(other.textComponent),
+      placeholder(other.placeholder),
+      onValueChanged(other.onValueChanged),
+      onEndEdit(other.onEndEdit),
+      caretBlinkRate(other.caretBlinkRate),
+      m_text(other.m_text),
+      m_chars(other.m_chars),
+      m_caret(other.m_caret) {}
 
 bool InputField::Accepts(const std::u32string& current, std::size_t at, char32_t c) const {
   if (c == U'\n' || c == U'\r' || c < 0x20 || c == 0x7F) return false;
@@ -115,7 +123,8 @@ void InputField::DeactivateInputField() {
   m_focused = false;
   Show();
   // Leaving the selection too keeps a later press on this field starting a fresh edit.
-  if (EventSystem* es = EventSystem::current(); es && attached() && es->currentSelectedGameObject() == &node())
+  if (EventSystem* es = EventSystem::current();
+      es && attached() && es->currentSelectedGameObject() == &node())
     es->SetSelectedGameObject(nullptr);
   onEndEdit.Invoke(m_text);
 }
@@ -150,11 +159,21 @@ void InputField::ProcessKey(Key key) {
         Changed(true);
       }
       break;
-    case Key::Left: SetCaretPosition(m_caret - 1); break;
-    case Key::Right: SetCaretPosition(m_caret + 1); break;
-    case Key::Home: SetCaretPosition(0); break;
-    case Key::End: SetCaretPosition(length); break;
-    case Key::Enter: DeactivateInputField(); break;
+    case Key::Left:
+      SetCaretPosition(m_caret - 1);
+      break;
+    case Key::Right:
+      SetCaretPosition(m_caret + 1);
+      break;
+    case Key::Home:
+      SetCaretPosition(0);
+      break;
+    case Key::End:
+      SetCaretPosition(length);
+      break;
+    case Key::Enter:
+      DeactivateInputField();
+      break;
     case Key::Escape:
       if (m_textAtActivation != m_text) {
         m_chars = DecodeUtf8(m_textAtActivation);
@@ -162,7 +181,8 @@ void InputField::ProcessKey(Key key) {
       }
       DeactivateInputField();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -178,7 +198,8 @@ void InputField::Update() {
   if (!m_focused) return;
   auto& input = Input::Instance();
   ProcessText(input.textThisFrame());
-  for (Key k : {Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End, Key::Enter, Key::Escape})
+  for (Key k :
+       {Key::Backspace, Key::Delete, Key::Left, Key::Right, Key::Home, Key::End, Key::Enter, Key::Escape})
     if (m_focused && input.GetKeyDown(k)) ProcessKey(k);
 }
 

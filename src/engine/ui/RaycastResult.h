@@ -15,10 +15,10 @@ struct RaycastResult {
   Handle<Node> node;  // the graphic's node
   Handle<Graphic> graphic;
   Handle<Canvas> canvas;
-  Vec2 screenPosition;  // pixels
-  int sortingOrder = 0; // the canvas's sortOrder
-  int depth = 0;        // draw position within the canvas (higher is on top)
-  int index = 0;        // position in the result list, 0 = topmost
+  Vec2 screenPosition;   // pixels
+  int sortingOrder = 0;  // the canvas's sortOrder
+  int depth = 0;         // draw position within the canvas (higher is on top)
+  int index = 0;         // position in the result list, 0 = topmost
 
   bool isValid() const { return static_cast<bool>(node); }
 };

@@ -162,7 +162,8 @@ void RectTransform::WriteTransform() const {
   Vec3 lp;
   if (Canvas* c = RootCanvas()) {
     float s = c->scaleFactor();
-    lp = {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()), 0};
+    lp = {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()),
+          0};
     t.SetLocalScale({s, s, 1});
   } else {
     Vec2 p = AnchorReference(ParentRect()) + m_anchoredPosition;
@@ -253,7 +254,8 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 
 Vec3 RectTransform::localPosition() const {
   if (attached() && RootCanvas()) {
-    return {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()), 0};
+    return {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()),
+            0};
   }
   Vec2 p = AnchorReference(ParentRect()) + anchoredPosition();
   float z = attached() ? node().transform().localPosition().z : 0.0f;
@@ -275,7 +277,11 @@ UiMatrix RectTransform::localToWorld() const {
   if (!attached()) return {};
   if (Canvas* c = RootCanvas()) {
     float s = c->scaleFactor();
-    return {s, 0, 0, s, m_pivot.x * static_cast<float>(Screen::width()),
+    return {s,
+            0,
+            0,
+            s,
+            m_pivot.x * static_cast<float>(Screen::width()),
             m_pivot.y * static_cast<float>(Screen::height())};
   }
   UiMatrix local = LocalMatrixIn(ParentRect());
@@ -286,7 +292,8 @@ UiMatrix RectTransform::localToWorld() const {
 void RectTransform::GetWorldCorners(Vec3 corners[4]) const {
   UiRect r = rect();
   UiMatrix m = localToWorld();
-  const Vec2 local[4] = {{r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+  const Vec2 local[4] = {
+      {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
   for (int i = 0; i < 4; ++i) {
     Vec2 w = m.Apply(local[i]);
     corners[i] = {w.x, w.y, 0};

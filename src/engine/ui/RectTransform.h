@@ -25,6 +25,9 @@
 // its own anchors and offsets are ignored. Everything is computed on demand from the parent
 // chain, so values are current right after any change; layout groups (FlowLayoutGroup) move their
 // children only when they rebuild (each frame before drawing, or LayoutRebuilder on demand).
+// The node Transforms (the canvas root's holds the screen placement and scale factor) are brought
+// in line by the same pass, so Transform world positions are screen pixels once it has run:
+//   tag.node().transform().SetPosition({screenX, screenY, 0});   // moves the rectangle there
 //
 // Threading: main thread only.
 
@@ -97,7 +100,8 @@ class RectTransform : public Component {
   // The same, for a walk down the tree that knows the parent's rectangle.
   void SyncTransformIn(const UiRect& parentRect) const;
   // Sets every driven value at once (layout groups), placing it in parentRect; one write.
-  void SetDriven(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition, const UiRect& parentRect);
+  void SetDriven(Vec2 anchorMin, Vec2 anchorMax, Vec2 sizeDelta, Vec2 anchoredPosition,
+                 const UiRect& parentRect);
 
   // The UI components on this node register here while enabled, so the per-frame walks need
   // no type lookups. Pointers are removed before their component is disabled or destroyed.

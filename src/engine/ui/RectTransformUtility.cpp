@@ -9,7 +9,8 @@ bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransfor
   return rect.ScreenToLocal(screenPoint, local);
 }
 
-bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera*) {
+bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
+                                                        const Camera*) {
   Vec2 local;
   return rect.ScreenToLocal(screenPoint, local) && rect.rect().Contains(local.x, local.y);
 }

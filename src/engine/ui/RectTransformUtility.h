@@ -3,7 +3,8 @@
 // camera; screen-space overlay canvases have none, so pass null (it is accepted and ignored).
 //
 //   Vec2 local;
-//   if (RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, e.position, e.pressEventCamera, local)) ...
+//   if (RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, e.position, e.pressEventCamera, local))
+//   ...
 
 #include "engine/core/Vector.h"
 
@@ -15,10 +16,11 @@ class RectTransform;
 class RectTransformUtility {
  public:
   // local is in rect's own space (pivot at the origin). False when rect is scaled to nothing.
-  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint, const Camera* camera,
-                                                 Vec2& local);
+  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint,
+                                                 const Camera* camera, Vec2& local);
   // Edges included.
-  static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* camera = nullptr);
+  static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
+                                           const Camera* camera = nullptr);
 };
 
 }  // namespace engine

@@ -70,9 +70,15 @@ void Slider::UpdateVisuals() const {
   if (RectTransform* fill = fillRect.Get()) {
     Vec2 mn{0, 0}, mx{1, 1};
     if (axis == 0) {
-      if (reverse) mn.x = 1 - t; else mx.x = t;
+      if (reverse)
+        mn.x = 1 - t;
+      else
+        mx.x = t;
     } else {
-      if (reverse) mn.y = 1 - t; else mx.y = t;
+      if (reverse)
+        mn.y = 1 - t;
+      else
+        mx.y = t;
     }
     fill->SetAnchorMin(mn);
     fill->SetAnchorMax(mx);
@@ -80,7 +86,10 @@ void Slider::UpdateVisuals() const {
   if (RectTransform* h = handleRect.Get()) {
     float at = reverse ? 1 - t : t;
     Vec2 mn{0, 0}, mx{1, 1};
-    if (axis == 0) mn.x = mx.x = at; else mn.y = mx.y = at;
+    if (axis == 0)
+      mn.x = mx.x = at;
+    else
+      mn.y = mx.y = at;
     h->SetAnchorMin(mn);
     h->SetAnchorMax(mx);
   }

@@ -10,8 +10,13 @@
 namespace engine {
 
 Text::Text(const Text& other)
-    : Graphic(other), text(other.text), font(other.font), fontSize(other.fontSize), alignment(other.alignment),
-      horizontalOverflow(other.horizontalOverflow), verticalOverflow(other.verticalOverflow),
+    : Graphic(other),
+      text(other.text),
+      font(other.font),
+      fontSize(other.fontSize),
+      alignment(other.alignment),
+      horizontalOverflow(other.horizontalOverflow),
+      verticalOverflow(other.verticalOverflow),
       lineSpacing(other.lineSpacing) {}
 
 int Text::ClampedSize() const {
@@ -25,8 +30,8 @@ FontFace* Text::face() const {
 bool Text::KeyMatches(const UiRect& rect) const {
   const Key& k = *m_key;
   return *m_valid && k.rect == rect && k.fontSize == ClampedSize() && k.alignment == alignment &&
-         k.h == horizontalOverflow && k.v == verticalOverflow && k.lineSpacing == lineSpacing && k.text == text &&
-         k.font == font;
+         k.h == horizontalOverflow && k.v == verticalOverflow && k.lineSpacing == lineSpacing &&
+         k.text == text && k.font == font;
 }
 
 const TextLayoutResult& Text::layout() {

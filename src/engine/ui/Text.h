@@ -24,7 +24,7 @@ class Text : public Graphic {
   SPINFORGE_COMPONENT_FULL(Text, "Engine.Text")
 
  public:
-  std::string text;              // UTF-8
+  std::string text;  // UTF-8
   std::string font = "DejaVuSans";
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;

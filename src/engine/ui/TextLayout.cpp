@@ -13,7 +13,8 @@ struct Range {
   std::size_t first, end;
 };
 
-float Width(std::u32string_view t, const FontFace& face, std::size_t first, std::size_t end, bool trimTrailing) {
+float Width(std::u32string_view t, const FontFace& face, std::size_t first, std::size_t end,
+            bool trimTrailing) {
   if (trimTrailing)
     while (end > first && (t[end - 1] == U' ' || t[end - 1] == U'\t')) --end;
   float w = 0;
@@ -24,8 +25,8 @@ float Width(std::u32string_view t, const FontFace& face, std::size_t first, std:
   return w;
 }
 
-void BreakParagraph(std::u32string_view t, const FontFace& face, std::size_t first, std::size_t end, float width,
-                    bool wrap, std::vector<Range>& out) {
+void BreakParagraph(std::u32string_view t, const FontFace& face, std::size_t first, std::size_t end,
+                    float width, bool wrap, std::vector<Range>& out) {
   if (!wrap || !(width > 0)) {
     out.push_back({first, end});
     return;
@@ -86,11 +87,15 @@ TextLayoutResult LayoutText(std::u32string_view t, const FontFace& face, const T
   float block = static_cast<float>(shown) * lineHeight;
   result.height = block;
   int row = static_cast<int>(s.alignment) / 3, column = static_cast<int>(s.alignment) % 3;
-  float top = row == 0 ? s.rect.yMax() : row == 1 ? s.rect.y + (s.rect.height + block) * 0.5f : s.rect.y + block;
+  float top = row == 0   ? s.rect.yMax()
+              : row == 1 ? s.rect.y + (s.rect.height + block) * 0.5f
+                         : s.rect.y + block;
   for (std::size_t l = 0; l < shown; ++l) {
     const Range& r = lines[l];
     float lw = Width(t, face, r.first, r.end, true);
-    float x = column == 0 ? s.rect.x : column == 1 ? s.rect.x + (s.rect.width - lw) * 0.5f : s.rect.xMax() - lw;
+    float x = column == 0   ? s.rect.x
+              : column == 1 ? s.rect.x + (s.rect.width - lw) * 0.5f
+                            : s.rect.xMax() - lw;
     float baseline = top - face.ascent() - static_cast<float>(l) * lineHeight;
     result.lines.push_back({r.first, r.end, x, baseline, lw});
     result.width = std::max(result.width, lw);

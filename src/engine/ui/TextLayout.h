@@ -17,9 +17,15 @@ namespace engine {
 class FontFace;
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 enum class HorizontalWrapMode { Wrap, Overflow };
 enum class VerticalWrapMode { Truncate, Overflow };
@@ -55,6 +61,7 @@ struct TextLayoutResult {
   bool truncated = false;
 };
 
-TextLayoutResult LayoutText(std::u32string_view text, const FontFace& face, const TextLayoutSettings& settings);
+TextLayoutResult LayoutText(std::u32string_view text, const FontFace& face,
+                            const TextLayoutSettings& settings);
 
 }  // namespace engine

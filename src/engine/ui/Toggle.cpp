@@ -7,8 +7,12 @@
 namespace engine {
 
 Toggle::Toggle(const Toggle& other)
-    : Component(other), interactable(other.interactable), graphic(other.graphic),
-      onValueChanged(other.onValueChanged), m_isOn(other.m_isOn), m_group(other.m_group) {}
+    : Component(other),
+      interactable(other.interactable),
+      graphic(other.graphic),
+      onValueChanged(other.onValueChanged),
+      m_isOn(other.m_isOn),
+      m_group(other.m_group) {}
 
 void Toggle::ShowGraphic() const {
   if (Graphic* g = graphic.Get()) g->SetEnabled(m_isOn);

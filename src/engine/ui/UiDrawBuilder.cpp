@@ -12,7 +12,8 @@ bool SameClip(const UiClipRect& a, const UiClipRect& b) {
 
 }  // namespace
 
-void UiDrawBuilder::AddQuad(const UiMatrix& m, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color, int texture) {
+void UiDrawBuilder::AddQuad(const UiMatrix& m, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color,
+                            int texture) {
   if (color.a <= 0) return;
   if (m_clip.enabled && (m_clip.width <= 0 || m_clip.height <= 0)) return;
   auto base = static_cast<std::uint32_t>(m_out.vertices.size());
@@ -24,7 +25,8 @@ void UiDrawBuilder::AddQuad(const UiMatrix& m, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 
   for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) m_out.indices.push_back(base + i);
   if (!m_out.commands.empty()) {
     UiDrawCommand& last = m_out.commands.back();
-    if (last.texture == texture && SameClip(last.clip, m_clip) && last.firstIndex + last.indexCount == first) {
+    if (last.texture == texture && SameClip(last.clip, m_clip) &&
+        last.firstIndex + last.indexCount == first) {
       last.indexCount += 6;
       return;
     }

@@ -26,7 +26,7 @@ struct UiVertex {
 
 struct UiClipRect {
   float x = 0, y = 0, width = 0, height = 0;  // pixels, lower-left corner
-  bool enabled = false;                         // false: no clipping
+  bool enabled = false;                       // false: no clipping
 };
 
 struct UiDrawCommand {
@@ -41,7 +41,11 @@ struct UiDrawList {
   std::vector<std::uint32_t> indices;  // triangles, three per triangle
   std::vector<UiDrawCommand> commands;
 
-  void Clear() { vertices.clear(); indices.clear(); commands.clear(); }
+  void Clear() {
+    vertices.clear();
+    indices.clear();
+    commands.clear();
+  }
 };
 
 }  // namespace engine

@@ -40,7 +40,8 @@ struct Walker {
   Canvas* canvas;
   int depth = 0;
 
-  void Visit(Node& node, const UiMatrix& parentMatrix, const UiRect& parentRect, const UiClipRect& clip, bool root) {
+  void Visit(Node& node, const UiMatrix& parentMatrix, const UiRect& parentRect, const UiClipRect& clip,
+             bool root) {
     if (!node.activeSelf()) return;
     auto* rt = RectTransform::Of(node);
     UiMatrix m = parentMatrix;
@@ -78,8 +79,8 @@ void UiTree::CollectVisible(std::vector<UiElement>& out) {
 }
 
 bool UiTree::Hits(const UiElement& e, Vec2 p) {
-  if (e.clip.enabled &&
-      !(p.x >= e.clip.x && p.x <= e.clip.x + e.clip.width && p.y >= e.clip.y && p.y <= e.clip.y + e.clip.height))
+  if (e.clip.enabled && !(p.x >= e.clip.x && p.x <= e.clip.x + e.clip.width && p.y >= e.clip.y &&
+                          p.y <= e.clip.y + e.clip.height))
     return false;
   UiMatrix inverse;
   if (!e.toScreen.Inverse(inverse)) return false;

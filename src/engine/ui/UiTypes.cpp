@@ -45,13 +45,14 @@ void RegisterUiTypes() {
   registration::enumeration<TextAnchor>("Engine.TextAnchor")(
       rttr::value("UpperLeft", TextAnchor::UpperLeft), rttr::value("UpperCenter", TextAnchor::UpperCenter),
       rttr::value("UpperRight", TextAnchor::UpperRight), rttr::value("MiddleLeft", TextAnchor::MiddleLeft),
-      rttr::value("MiddleCenter", TextAnchor::MiddleCenter), rttr::value("MiddleRight", TextAnchor::MiddleRight),
-      rttr::value("LowerLeft", TextAnchor::LowerLeft), rttr::value("LowerCenter", TextAnchor::LowerCenter),
-      rttr::value("LowerRight", TextAnchor::LowerRight));
+      rttr::value("MiddleCenter", TextAnchor::MiddleCenter),
+      rttr::value("MiddleRight", TextAnchor::MiddleRight), rttr::value("LowerLeft", TextAnchor::LowerLeft),
+      rttr::value("LowerCenter", TextAnchor::LowerCenter), rttr::value("LowerRight", TextAnchor::LowerRight));
   registration::enumeration<HorizontalWrapMode>("Engine.HorizontalWrapMode")(
       rttr::value("Wrap", HorizontalWrapMode::Wrap), rttr::value("Overflow", HorizontalWrapMode::Overflow));
   registration::enumeration<VerticalWrapMode>("Engine.VerticalWrapMode")(
-      rttr::value("Truncate", VerticalWrapMode::Truncate), rttr::value("Overflow", VerticalWrapMode::Overflow));
+      rttr::value("Truncate", VerticalWrapMode::Truncate),
+      rttr::value("Overflow", VerticalWrapMode::Overflow));
 
   DeclareComponent<RectTransform, Component>();
   registration::class_<RectTransform>(FullNameOf<RectTransform>())
@@ -100,7 +101,8 @@ void RegisterUiTypes() {
   registration::enumeration<Image::Type>("Engine.ImageType")(rttr::value("Simple", Image::Type::Simple),
                                                              rttr::value("Filled", Image::Type::Filled));
   registration::enumeration<Image::FillMethod>("Engine.ImageFillMethod")(
-      rttr::value("Horizontal", Image::FillMethod::Horizontal), rttr::value("Vertical", Image::FillMethod::Vertical));
+      rttr::value("Horizontal", Image::FillMethod::Horizontal),
+      rttr::value("Vertical", Image::FillMethod::Vertical));
   registration::enumeration<Image::FillOrigin>("Engine.ImageFillOrigin")(
       rttr::value("LeftOrBottom", Image::FillOrigin::LeftOrBottom),
       rttr::value("RightOrTop", Image::FillOrigin::RightOrTop));
@@ -110,7 +112,8 @@ void RegisterUiTypes() {
       .property("type", &Image::type)(FieldKind(), Authored())
       .property("fillMethod", &Image::fillMethod)(FieldKind(), Authored())
       .property("fillOrigin", &Image::fillOrigin)(FieldKind(), Authored())
-      .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)(PropertyKind(), Authored(), Range(0, 1));
+      .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)(PropertyKind(), Authored(),
+                                                                         Range(0, 1));
   DeclareHandle<Image>();
 
   DeclareComponent<Text, Graphic, Component>();
@@ -190,13 +193,15 @@ void RegisterUiTypes() {
   DeclareComponent<FlowLayoutGroup, Component>();
   registration::class_<FlowLayoutGroup>(FullNameOf<FlowLayoutGroup>())
       .property("padding", &FlowLayoutGroup::padding)(FieldKind(), Authored())
-      .property("spacing", &FlowLayoutGroup::spacing)(FieldKind(), Authored(), Help("canvas units, x in rows, y between rows"))
+      .property("spacing", &FlowLayoutGroup::spacing)(FieldKind(), Authored(),
+                                                      Help("canvas units, x in rows, y between rows"))
       .property("childAlignment", &FlowLayoutGroup::childAlignment)(FieldKind(), Authored())
       .property("fitHeightToContent", &FlowLayoutGroup::fitHeightToContent)(FieldKind(), Authored());
 
   DeclareComponent<EventSystem, Component>();
   registration::class_<EventSystem>(FullNameOf<EventSystem>())
-      .property("pixelDragThreshold", &EventSystem::pixelDragThreshold)(FieldKind(), Authored(), Help("pixels"))
+      .property("pixelDragThreshold", &EventSystem::pixelDragThreshold)(FieldKind(), Authored(),
+                                                                        Help("pixels"))
       .property("multiClickTime", &EventSystem::multiClickTime)(FieldKind(), Authored(), Help("seconds"));
 }
 

@@ -133,3 +133,32 @@ TEST_F(Sliders, PressAndDragAlongTheBarSetTheValue) {
 
 }  // namespace
 }  // namespace ui_test
+
+namespace ui_test {
+namespace {
+
+// Screen pools copy templates under a canvas: the copy must lay out, draw and click on its own.
+TEST_F(UiTest, CopiesOfATemplateWorkUnderACanvas) {
+  auto tmpl = std::make_unique<engine::Node>("LifeBar");
+  auto& rt = tmpl->AddComponent<engine::RectTransform>();
+  rt.SetSizeDelta({100, 20});
+  tmpl->AddComponent<engine::Image>();
+  auto& toggle = tmpl->AddComponent<engine::Toggle>();
+  auto& check = tmpl->AddChild(std::make_unique<engine::Node>("Check"));
+  check.AddComponent<engine::RectTransform>();
+  toggle.graphic = &check.AddComponent<engine::Image>();
+  toggle.SetIsOnWithoutNotify(false);
+
+  engine::Node& copy = world().Instantiate(*tmpl, canvasNode);
+  auto* copyToggle = copy.GetComponent<engine::Toggle>();
+  ASSERT_NE(copyToggle, nullptr);
+  EXPECT_EQ(copyToggle->graphic.Get(), copy.child(0)->GetComponent<engine::Image>());
+  copy.GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 0});
+  Tap({400, 300});
+  EXPECT_TRUE(copyToggle->isOn());
+  EXPECT_FALSE(toggle.isOn());
+  EXPECT_TRUE(copyToggle->graphic->enabled());
+}
+
+}  // namespace
+}  // namespace ui_test

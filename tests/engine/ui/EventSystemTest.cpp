@@ -69,7 +69,8 @@ TEST_F(UiTest, PressAndClickBubbleToTheFirstHandlerAndStayWithThePressedElement)
   other.node().AddComponent<Recorder>(&log);
 
   Tap({400, 300});
-  EXPECT_EQ(log, (std::vector<std::string>{"Button:enter", "Button:down", "Button:up", "Button:click", "Button:exit"}));
+  EXPECT_EQ(log, (std::vector<std::string>{"Button:enter", "Button:down", "Button:up", "Button:click",
+                                           "Button:exit"}));
 
   // Released over another element: the pressed one hears the release, nobody gets a click.
   log.clear();
@@ -123,7 +124,10 @@ TEST_F(UiTest, ThresholdComesFromTheEventSystem) {
   EXPECT_TRUE(events->FindPointer(0)->dragging);
 }
 
-struct Scroller : engine::Component, engine::IBeginDragHandler, engine::IDragHandler, engine::IEndDragHandler {
+struct Scroller : engine::Component,
+                  engine::IBeginDragHandler,
+                  engine::IDragHandler,
+                  engine::IEndDragHandler {
   SPINFORGE_COMPONENT(Scroller)
   int drags = 0;
   void OnBeginDrag(engine::PointerEventData&) override {}
@@ -159,7 +163,7 @@ TEST_F(UiTest, TwoFingersAreFollowedSeparately) {
   Frame({Pointer(0, {200, 300}, true, true), Pointer(1, {600, 300}, true, true)});
   Frame({Pointer(0, {200, 300}, true), Pointer(1, {600, 300}, false, false, true)});
   EXPECT_EQ(r.pointerIds, (std::vector<int>{1, 1, 1, 1, 1}));  // enter, down, up, click, exit
-  EXPECT_EQ(l.pointerIds, (std::vector<int>{0, 0}));            // enter, down
+  EXPECT_EQ(l.pointerIds, (std::vector<int>{0, 0}));           // enter, down
   Frame({Pointer(0, {200, 300}, false, false, true)});
   EXPECT_EQ(log.back(), "Left:exit");
   EXPECT_EQ(std::count(log.begin(), log.end(), "Left:click"), 1);
@@ -183,11 +187,14 @@ TEST_F(UiTest, TheMouseHoversAndEnterExitFollowTheTree) {
   bar.node().AddComponent<Recorder>(&log);
   Panel("A", {-100, 0}, {100, 100}, &bar.node()).node().AddComponent<Recorder>(&log);
   Panel("B", {100, 0}, {100, 100}, &bar.node()).node().AddComponent<Recorder>(&log);
-  auto mouse = [](Vec2 p) { return Pointer(engine::kMousePointerId, p, false, false, false, engine::PointerKind::Mouse); };
+  auto mouse = [](Vec2 p) {
+    return Pointer(engine::kMousePointerId, p, false, false, false, engine::PointerKind::Mouse);
+  };
   Frame({mouse({300, 300})});
   Frame({mouse({500, 300})});
   Frame({mouse({10, 10})});
-  EXPECT_EQ(log, (std::vector<std::string>{"A:enter", "Bar:enter", "A:exit", "B:enter", "B:exit", "Bar:exit"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"A:enter", "Bar:enter", "A:exit", "B:enter", "B:exit", "Bar:exit"}));
   EXPECT_FALSE(events->IsPointerOverGameObject());
   Frame({mouse({500, 300})});
   EXPECT_TRUE(events->IsPointerOverGameObject());

@@ -43,13 +43,14 @@ TEST_P(ContentTypes, KeepOnlyWhatTheTypeAllows) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, ContentTypes,
-    ::testing::Values(FilterCase{Type::Standard, "Hello, world", "Hello, world"},
-                      FilterCase{Type::Standard, "two\nlines", "twolines"},
-                      FilterCase{Type::IntegerNumber, "12a3", "123"}, FilterCase{Type::IntegerNumber, "-42", "-42"},
-                      FilterCase{Type::IntegerNumber, "4-2", "42"}, FilterCase{Type::IntegerNumber, "--1", "-1"},
-                      FilterCase{Type::IntegerNumber, "1.5", "15"}, FilterCase{Type::DecimalNumber, "-1.25", "-1.25"},
-                      FilterCase{Type::DecimalNumber, "1.2.3", "1.23"}, FilterCase{Type::DecimalNumber, "abc", ""},
-                      FilterCase{Type::Standard, "caf\xC3\xA9 \xFF!", "caf\xC3\xA9 \xEF\xBF\xBD!"}));
+    ::testing::Values(
+        FilterCase{Type::Standard, "Hello, world", "Hello, world"},
+        FilterCase{Type::Standard, "two\nlines", "twolines"}, FilterCase{Type::IntegerNumber, "12a3", "123"},
+        FilterCase{Type::IntegerNumber, "-42", "-42"}, FilterCase{Type::IntegerNumber, "4-2", "42"},
+        FilterCase{Type::IntegerNumber, "--1", "-1"}, FilterCase{Type::IntegerNumber, "1.5", "15"},
+        FilterCase{Type::DecimalNumber, "-1.25", "-1.25"}, FilterCase{Type::DecimalNumber, "1.2.3", "1.23"},
+        FilterCase{Type::DecimalNumber, "abc", ""},
+        FilterCase{Type::Standard, "caf\xC3\xA9 \xFF!", "caf\xC3\xA9 \xEF\xBF\xBD!"}));
 
 TEST_F(InputFields, TypingAndKeysEditAtTheCaretWhileFocused) {
   field->contentType = Type::IntegerNumber;

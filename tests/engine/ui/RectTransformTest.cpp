@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "UiFixture.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransformUtility.h"
 
 namespace ui_test {
@@ -45,12 +46,14 @@ TEST_P(RectLayout, PlacesTheRectangleOnScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Anchors, RectLayout,
     ::testing::Values(
-        LayoutCase{"CentredPoint", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {350, 275}, {450, 325}},
+        LayoutCase{
+            "CentredPoint", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {100, 50}, {350, 275}, {450, 325}},
         LayoutCase{"LowerLeftCorner", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {10, 20}, {110, 70}},
         LayoutCase{"UpperRightInset", {1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 50}, {690, 540}, {790, 590}},
         LayoutCase{"PivotAtTopLeft", {0, 1}, {0, 1}, {0, 1}, {5, -5}, {50, 50}, {5, 545}, {55, 595}},
         LayoutCase{"StretchFill", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {0, 0}, {0, 0}, {800, 600}},
-        LayoutCase{"StretchWithMargins", {0, 0}, {1, 1}, {.5f, .5f}, {-10, -10}, {-40, -60}, {10, 20}, {770, 560}},
+        LayoutCase{
+            "StretchWithMargins", {0, 0}, {1, 1}, {.5f, .5f}, {-10, -10}, {-40, -60}, {10, 20}, {770, 560}},
         LayoutCase{"TopBar", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 100}, {0, 500}, {800, 600}},
         LayoutCase{"HalfWidthColumn", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {400, 0}, {800, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -70,7 +73,7 @@ TEST_F(UiTest, OffsetsMoveOneCornerAndKeepTheOther) {
   EXPECT_NEAR(c[2].y, 560, 1e-3f);
   rt.SetOffsetMin({0, 0});
   EXPECT_EQ(rt.offsetMax(), (Vec2{-30, -40}));
-  // The spec's fill-the-container idiom.
+  // Zero offsets on stretch anchors: the rectangle fills its container.
   rt.SetOffsetMax({0, 0});
   EXPECT_EQ(rt.size(), (Vec2{800, 600}));
 }
@@ -89,6 +92,17 @@ TEST_F(UiTest, ChildrenFollowTheirParentAndTransformEditsAreKept) {
   EXPECT_NEAR(child.anchoredPosition().y, 60, 1e-3f);
   child.SetLocalPosition({0, 0, 0});
   EXPECT_EQ(child.node().transform().localPosition(), (Vec3{0, 0, 0}));
+}
+
+TEST_F(UiTest, TransformWorldPositionsAreScreenPixels) {
+  canvas->constantScaleFactor = 2;
+  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->rectTransform());
+  auto& tag = Rect("Tag", {0, 0}, {40, 10});
+  tag.node().transform().SetPosition({100, 200, 0});  // e.g. a world point converted to the screen
+  auto c = tag.worldCorners();
+  EXPECT_NEAR((c[0].x + c[2].x) / 2, 100, 1e-3f);
+  EXPECT_NEAR((c[0].y + c[2].y) / 2, 200, 1e-3f);
+  EXPECT_NEAR(c[2].x - c[0].x, 80, 1e-3f);
 }
 
 TEST_F(UiTest, RotationAndScaleComeFromTheTransform) {
@@ -110,10 +124,12 @@ TEST_F(UiTest, RotationAndScaleComeFromTheTransform) {
   bar.node().transform().SetLocalEulerAngles({0, 0, 0});
   bar.node().transform().SetLocalScale({2, 2, 1});
   Vec2 local;
-  ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+  ASSERT_TRUE(
+      engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
   EXPECT_NEAR(local.x, 50, 1e-3f);
   bar.node().transform().SetLocalScale({0, 0, 1});
-  EXPECT_FALSE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+  EXPECT_FALSE(
+      engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
 }
 
 TEST_F(UiTest, BadNumbersAreRefusedAndTheRectangleStaysUsable) {

@@ -110,6 +110,26 @@ TEST_F(UiTest, TheDrawListHoldsImagesBarsAndGlyphsInDrawOrder) {
   EXPECT_EQ(list.indices.size(), 12u + 42u);
 }
 
+TEST_F(UiTest, FillBarsClampTheirAmountAndAreHitOnlyWhereFilled) {
+  auto& bar = Panel("Progress", {0, 0}, {200, 20});
+  bar.type = engine::Image::Type::Filled;
+  const float zero = 0;
+  const std::pair<float, float> cases[] = {{0.25f, 0.25f}, {1.5f, 1}, {-0.2f, 0}, {5 / zero, 1}, {NAN, 0}};
+  for (auto [in, out] : cases) {
+    bar.SetFillAmount(in);
+    EXPECT_EQ(bar.fillAmount(), out) << in;
+  }
+  bar.SetFillAmount(0.25f);
+  std::vector<engine::RaycastResult> hits;
+  events->RaycastAll({320, 300}, hits);
+  EXPECT_EQ(hits.size(), 1u);
+  events->RaycastAll({450, 300}, hits);  // on the empty three quarters
+  EXPECT_TRUE(hits.empty());
+  bar.fillOrigin = engine::Image::FillOrigin::RightOrTop;
+  events->RaycastAll({480, 300}, hits);
+  EXPECT_EQ(hits.size(), 1u);
+}
+
 TEST_F(UiTest, MasksClipDrawingAndPointers) {
   auto& view = Panel("View", {0, 0}, {100, 100});
   view.node().AddComponent<engine::RectMask>();
@@ -130,8 +150,8 @@ TEST_F(UiTest, MasksClipDrawingAndPointers) {
 
 TEST(Utf8, MalformedBytesBecomeReplacementCharacters) {
   EXPECT_EQ(engine::DecodeUtf8("a\xC3\xA9"), U"a\u00E9");
-  EXPECT_EQ(engine::DecodeUtf8("\xE2\x82"), U"\uFFFD\uFFFD");       // cut short
-  EXPECT_EQ(engine::DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");       // over-long '/'
+  EXPECT_EQ(engine::DecodeUtf8("\xE2\x82"), U"\uFFFD\uFFFD");              // cut short
+  EXPECT_EQ(engine::DecodeUtf8("\xC0\xAF"), U"\uFFFD\uFFFD");              // over-long '/'
   EXPECT_EQ(engine::DecodeUtf8("\xED\xA0\x80x"), U"\uFFFD\uFFFD\uFFFDx");  // a surrogate
   EXPECT_EQ(engine::DecodeUtf8("\xF0\x9F\x98\x80"), U"\U0001F600");
 }

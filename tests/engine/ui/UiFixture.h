@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TestEngine.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Canvas.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "support/TestEngine.h"
 
 namespace ui_test {
 
@@ -48,7 +48,8 @@ class UiTest : public ::testing::Test {
   }
 
   static engine::PointerState Pointer(int id, engine::Vec2 at, bool held, bool pressed = false,
-                                      bool released = false, engine::PointerKind kind = engine::PointerKind::Touch) {
+                                      bool released = false,
+                                      engine::PointerKind kind = engine::PointerKind::Touch) {
     engine::PointerState p;
     p.id = id;
     p.kind = kind;

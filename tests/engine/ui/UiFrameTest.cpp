@@ -76,9 +76,9 @@ TEST(UiTypes, RegisterTheUiComponentsForContent) {
   ASSERT_NE(module, nullptr);
   std::vector<std::string> types;
   for (const auto& t : module->types) types.push_back(Registry::FullName(t));
-  for (const char* expected : {"Engine.RectTransform", "Engine.Canvas", "Engine.Image", "Engine.Text", "Engine.Button",
-                               "Engine.Toggle", "Engine.ToggleGroup", "Engine.Slider", "Engine.InputField",
-                               "Engine.FlowLayoutGroup", "Engine.EventSystem"})
+  for (const char* expected : {"Engine.RectTransform", "Engine.Canvas", "Engine.Image", "Engine.Text",
+                               "Engine.Button", "Engine.Toggle", "Engine.ToggleGroup", "Engine.Slider",
+                               "Engine.InputField", "Engine.FlowLayoutGroup", "Engine.EventSystem"})
     EXPECT_NE(std::find(types.begin(), types.end(), expected), types.end()) << expected;
 
   testing_support::TestEngine test;
