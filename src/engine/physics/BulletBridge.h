@@ -1,7 +1,8 @@
 #pragma once
-// Internal to engine/physics, and the only header of it that includes Bullet (heavy, and noisy
-// under our warnings): conversions between our maths and Bullet's, and the records that tie the
-// physics components to their Bullet objects. Include it from .cpp files of this folder only.
+// Internal to engine/physics, and the header through which this folder includes Bullet (heavy, and
+// noisy under our warnings): conversions between our maths and Bullet's, and the records that tie
+// the physics components to their Bullet objects. Include it, and the internal headers built on it
+// (PhysicsWorldImpl.h and the Bullet subclasses it holds), from .cpp files of this folder only.
 //
 // Ownership: the PhysicsWorld owns every record; a component points at its record while it is
 // registered (OnEnabled .. OnDisabled) and the record points back. Bullet objects carry a pointer
@@ -44,6 +45,9 @@ inline Quat FromBt(const btQuaternion& q) {
 }
 inline btTransform ToBt(Vec3 position, Quat rotation) {
   return btTransform(ToBt(rotation), ToBt(position));
+}
+inline btTransform ToBt(const NodePose& pose) {
+  return ToBt(pose.position, pose.rotation);
 }
 
 struct BodyRecord;

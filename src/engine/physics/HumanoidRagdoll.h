@@ -15,8 +15,10 @@
 // Every body but the hips hangs on a CharacterJoint to its parent limb's body, with limits of a
 // human body: knees and elbows bend one way only, hips and shoulders swing widely, the spine and
 // neck a little. Masses follow a human's proportions; the bodies have a little drag and fall
-// asleep below 1.6 m/s and 2.5 rad/s, so a fallen ragdoll comes to rest within a few seconds. The
-// tree belongs to no world: Adopt it, or keep it as a template and Instantiate copies.
+// asleep below 1.6 m/s and 2.5 rad/s, so a dropped or fallen ragdoll is asleep by itself within a
+// few seconds of landing (the joints' damping, CharacterJoint.h, keeps limbs from swinging along
+// their limits). The tree belongs to no world: Adopt it, or keep it as a template and Instantiate
+// copies.
 //
 //   auto& ragdoll = world.Adopt(engine::BuildHumanoidRagdoll({.simulated = false}));
 

@@ -185,6 +185,28 @@ TEST_F(PhysicsTest, DragSlowsExponentially) {
   EXPECT_NEAR(BodyOf(ball).velocity().x, 10.0f * std::exp(-1.0f), 0.01f);
 }
 
+struct WallCase {
+  const char* name;
+  BodyKind wall;
+};
+
+class FastBody : public PhysicsTest, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(FastBody, StopsAtAThinWallThatDoesNotMove) {
+  engine::Physics::SetGravity({});
+  // 60 m/s is 1.2 m a step: ten times the ball's width, twenty times the wall's thickness.
+  Box("Wall", {5, 0, 0}, {0.05f, 4, 4}, GetParam().wall);
+  Node& ball = Sphere("Ball", {}, 0.05f, BodyKind::Dynamic);
+  BodyOf(ball).SetVelocity({60, 0, 0});
+  Seconds(0.5f);
+  EXPECT_LT(ball.transform().position().x, 5.0f) << "it passed through the wall";
+}
+
+INSTANTIATE_TEST_SUITE_P(Walls, FastBody,
+                         ::testing::Values(WallCase{"Static", BodyKind::None},
+                                           WallCase{"Kinematic", BodyKind::Kinematic}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PhysicsTest, BodySpinsAboutTheCentreOfItsColliders) {
   engine::Physics::SetGravity({});
   Node& rig = MakeNode("Rig", {2, 0, 0});
