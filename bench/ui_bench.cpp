@@ -1,4 +1,5 @@
-// A console-sized UI (about 300 elements, 60 texts, flow-laid groups) on a phone screen: the
+// A console-sized UI (about 300 elements, 60 texts, flow-laid groups, a fading CanvasGroup over
+// the panel, nine-sliced group boxes, buttons tinted by their state) on a phone screen: the
 // per-frame layout pass with a UI raycast, the pointer pass of the event system, and building the
 // draw list. Deterministic engine, no GPU.
 #include <benchmark/benchmark.h>
@@ -8,12 +9,15 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FlowLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 
@@ -28,6 +32,7 @@ struct ConsoleTree {
     return s;
   }()};
   engine::EventSystem* events = nullptr;
+  engine::Sprite boxSprite{"Box", engine::kWhiteTexture, {0, 0, 1, 1}, {48, 48}};
   int elements = 0, texts = 0;
 
   engine::RectTransform& Rect(engine::Node* parent, Vec2 size) {
@@ -54,19 +59,23 @@ struct ConsoleTree {
     panel.SetAnchorMin({0, 0});
     panel.SetAnchorMax({1, 1});
     panel.node().AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
+    panel.node().AddComponent<engine::CanvasGroup>().alpha = 0.95f;
+    boxSprite.border = {12, 12, 12, 12};
     for (int g = 0; g < 10; ++g) {
       auto& box = Rect(&panel.node(), {1000, 180});
       box.SetAnchorMin({0, 1});
       box.SetAnchorMax({0, 1});
       box.SetPivot({0, 1});
       box.SetAnchoredPosition({20, -20.0f - g * 190.0f});
-      box.node().AddComponent<engine::Image>();
+      auto& boxImage = box.node().AddComponent<engine::Image>();
+      boxImage.sprite = &boxSprite;
+      boxImage.type = engine::Image::Type::Sliced;
       auto& flow = box.node().AddComponent<engine::FlowLayoutGroup>();
       flow.padding = {10, 10, 60, 10};
       flow.spacing = {8, 8};
       for (int w = 0; w < 14; ++w) {
         auto& widget = Rect(&box.node(), {230, 50});
-        widget.node().AddComponent<engine::Image>();
+        auto& widgetImage = widget.node().AddComponent<engine::Image>();
         if (w < 6) {
           auto& label = Rect(&widget.node(), {220, 40});
           auto& text = label.node().AddComponent<engine::Text>();
@@ -76,6 +85,7 @@ struct ConsoleTree {
           ++texts;
         } else {
           Rect(&widget.node(), {40, 40}).node().AddComponent<engine::Image>();
+          widget.node().AddComponent<engine::Button>().targetGraphic = &widgetImage;
         }
       }
     }
@@ -125,6 +135,14 @@ void BM_BuildDrawList(benchmark::State& state) {
   state.counters["commands"] = static_cast<double>(list.commands.size());
 }
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
+
+// A whole engine frame of the tree without drawing: the event system's pass plus every button
+// following its state (interactable through the CanvasGroup, tint fade).
+void BM_EngineFrame(benchmark::State& state) {
+  ConsoleTree tree;
+  for (auto _ : state) tree.engine.Step();
+}
+BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

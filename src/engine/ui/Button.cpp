@@ -10,4 +10,9 @@ void Button::OnPointerClick(PointerEventData&) {
   Press();
 }
 
+void Button::RemapReferences(const ObjectRemap& remap) {
+  Selectable::RemapReferences(remap);
+  onClick.RemapReferences(remap);
+}
+
 }  // namespace engine

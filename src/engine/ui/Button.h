@@ -1,32 +1,31 @@
 #pragma once
 // Button: calls onClick when a pointer presses and releases on it (see EventSystem for what
-// counts as a click) while it is interactable and enabled on an active node.
+// counts as a click) while it is interactable (see Selectable: a CanvasGroup can lock it too).
 //
 //   button.onClick.Add(*this, [this] { Buy(); }, "Forge.BuyDamageLevel");
 //
 // Threading: main thread only.
 
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
-class Button : public Component, public IPointerClickHandler {
+class Button : public Selectable, public IPointerClickHandler {
   SPINFORGE_COMPONENT_FULL(Button, "Engine.Button")
 
  public:
-  bool interactable = true;
   CallbackList<> onClick;
 
   Button() = default;
   Button(const Button&) = default;
 
-  bool IsInteractable() const { return interactable && isActiveAndEnabled(); }
   // What a click does; for code and tools that press the button without a pointer.
   void Press();
 
   void OnPointerClick(PointerEventData& eventData) override;
+  void RemapReferences(const ObjectRemap& remap) override;
 };
 
 }  // namespace engine

@@ -104,7 +104,7 @@ void EventSystem::Raycast(Vec2 p, std::vector<RaycastResult>& out) const {
   const auto& elements = *m_elements;
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     const UiElement& e = *it;
-    if (!e.graphic->raycastTarget || !UiTree::Hits(e, p)) continue;
+    if (!e.graphic->raycastTarget || !e.blocksRaycasts || !UiTree::Hits(e, p)) continue;
     RaycastResult r;
     r.node = Handle<Node>(&e.graphic->node());
     r.graphic = Handle<Graphic>(e.graphic);

@@ -23,6 +23,11 @@ class Graphic : public Component {
   Color color = Color::White();  // multiplied with the texture; alpha 0 draws nothing
   bool raycastTarget = true;
 
+  // The colour a control's transition (Selectable) multiplies in, kept apart from color so the
+  // authored colour survives; white when no control drives this graphic.
+  Color tint() const { return m_tint; }
+  void SetTint(Color tint) { m_tint = tint; }
+
   RectTransform* rectTransform() const;
   Canvas* canvas() const;
 
@@ -39,6 +44,9 @@ class Graphic : public Component {
  protected:
   Graphic() = default;
   Graphic(const Graphic&) = default;
+
+ private:
+  Color m_tint = Color::White();
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/InputCaret.h"
+#include "engine/ui/PointerEventData.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -29,10 +31,9 @@ std::string Encode(const std::u32string& chars) {
 }  // namespace
 
 InputField::InputField(const InputField& other)
-    : Component(other),
+    : Selectable(other),
       contentType(other.contentType),
       characterLimit(other.characterLimit),
-      interactable(other.interactable),
       textComponent(other.textComponent),
       placeholder(other.placeholder),
       onValueChanged(other.onValueChanged),
@@ -105,7 +106,7 @@ bool InputField::caretVisible() const {
 }
 
 void InputField::ActivateInputField() {
-  if (m_focused || !interactable || !isActiveAndEnabled()) return;
+  if (m_focused || !IsInteractable()) return;
   m_focused = true;
   m_textAtActivation = m_text;
   m_caret = static_cast<int>(m_chars.size());
@@ -186,15 +187,55 @@ void InputField::ProcessKey(Key key) {
   }
 }
 
+int InputField::CaretPositionAt(Vec2 screen) {
+  Text* t = textComponent.Get();
+  RectTransform* rt = t ? t->rectTransform() : nullptr;
+  Vec2 local;
+  if (!rt || !rt->ScreenToLocal(screen, local)) return 0;
+  const TextLayoutResult& l = t->layout();
+  if (l.lines.empty()) return 0;
+  // The line whose band holds the point (nearest baseline), then the nearest glyph edge on it.
+  std::size_t best = 0;
+  float bestDistance = 0;
+  FontFace* face = t->face();
+  float middle = face ? (face->ascent() + face->descent()) * 0.5f : 0.0f;
+  for (std::size_t i = 0; i < l.lines.size(); ++i) {
+    float d = std::fabs(local.y - (l.lines[i].baseline + middle));
+    if (i == 0 || d < bestDistance) {
+      best = i;
+      bestDistance = d;
+    }
+  }
+  const TextLayoutLine& line = l.lines[best];
+  int position = static_cast<int>(line.end);
+  for (const LaidGlyph& g : l.glyphs) {
+    if (g.line != static_cast<int>(best)) continue;
+    if (local.x < g.x + g.advance * 0.5f) {
+      position = static_cast<int>(g.index);
+      break;
+    }
+  }
+  if (local.x < line.x) position = static_cast<int>(line.first);
+  return std::clamp(position, 0, static_cast<int>(m_chars.size()));
+}
+
+void InputField::OnPointerDown(PointerEventData& eventData) {
+  Selectable::OnPointerDown(eventData);
+  if (m_focused && textComponent.Get()) SetCaretPosition(CaretPositionAt(eventData.position));
+}
+
 void InputField::OnSelect() {
+  Selectable::OnSelect();
   ActivateInputField();
 }
 
 void InputField::OnDeselect() {
+  Selectable::OnDeselect();
   DeactivateInputField();
 }
 
 void InputField::Update() {
+  Selectable::Update();
   if (!m_focused) return;
   auto& input = Input::Instance();
   ProcessText(input.textThisFrame());
@@ -204,10 +245,12 @@ void InputField::Update() {
 }
 
 void InputField::OnDisabled() {
+  Selectable::OnDisabled();
   DeactivateInputField();
 }
 
 void InputField::RemapReferences(const ObjectRemap& remap) {
+  Selectable::RemapReferences(remap);
   remap.Apply(textComponent);
   remap.Apply(placeholder);
   onValueChanged.RemapReferences(remap);

@@ -12,6 +12,9 @@
 //   DecimalNumber  digits, one leading '-', one '.'
 // characterLimit (0 = none) counts characters, not bytes.
 //
+// A press on the field puts the caret at the character boundary nearest the pointer (after
+// selection has started editing, so the first press both focuses and places it).
+//
 // textComponent shows the text (placeholder while it is empty); a caret is drawn on it while
 // editing. Threading: main thread only.
 //
@@ -22,16 +25,16 @@
 #include <string_view>
 
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
 class Text;
 
-class InputField : public Component, public ISelectHandler, public IDeselectHandler {
+class InputField : public Selectable {
   SPINFORGE_COMPONENT_FULL(InputField, "Engine.InputField")
 
  public:
@@ -39,7 +42,6 @@ class InputField : public Component, public ISelectHandler, public IDeselectHand
 
   ContentType contentType = ContentType::Standard;
   int characterLimit = 0;
-  bool interactable = true;
   Handle<Text> textComponent;
   Handle<Text> placeholder;
   CallbackList<std::string> onValueChanged;
@@ -63,6 +65,8 @@ class InputField : public Component, public ISelectHandler, public IDeselectHand
   // Caret position in characters from the start, 0..length.
   int caretPosition() const { return m_caret; }
   void SetCaretPosition(int position);
+  // The caret position nearest a screen point, from textComponent's layout (0 without one).
+  int CaretPositionAt(Vec2 screenPosition);
   // Whether the caret shows now (editing, blink phase on).
   bool caretVisible() const;
 
@@ -70,6 +74,7 @@ class InputField : public Component, public ISelectHandler, public IDeselectHand
   void ProcessText(std::string_view typed);
   void ProcessKey(Key key);
 
+  void OnPointerDown(PointerEventData& eventData) override;
   void OnSelect() override;
   void OnDeselect() override;
   void Update() override;

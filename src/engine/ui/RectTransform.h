@@ -43,6 +43,7 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class FlowLayoutGroup;
 class Graphic;
 
@@ -108,6 +109,7 @@ class RectTransform : public Component {
   struct Parts {
     std::vector<Graphic*> graphics;
     std::vector<FlowLayoutGroup*> groups;
+    std::vector<CanvasGroup*> canvasGroups;
     int masks = 0;
     Canvas* canvas = nullptr;
   };

@@ -96,7 +96,7 @@ void Slider::UpdateVisuals() const {
 }
 
 void Slider::MoveTo(Vec2 screen) {
-  if (!interactable || !isActiveAndEnabled()) return;
+  if (!IsInteractable()) return;
   // The bar is the fill's parent when there is one (the fill area), else the slider itself.
   RectTransform* bar = nullptr;
   if (RectTransform* f = fillRect.Get()) bar = f->parentRect();
@@ -114,6 +114,7 @@ void Slider::MoveTo(Vec2 screen) {
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {
+  Selectable::OnPointerDown(e);
   MoveTo(e.position);
 }
 
@@ -127,11 +128,13 @@ void Slider::OnDrag(PointerEventData& e) {
 }
 
 void Slider::OnEnabled() {
+  Selectable::OnEnabled();
   m_value = Clamp(m_value);
   UpdateVisuals();
 }
 
 void Slider::RemapReferences(const ObjectRemap& remap) {
+  Selectable::RemapReferences(remap);
   remap.Apply(fillRect);
   remap.Apply(handleRect);
   onValueChanged.RemapReferences(remap);

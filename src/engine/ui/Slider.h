@@ -11,17 +11,16 @@
 // Threading: main thread only.
 
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
 class RectTransform;
 
-class Slider : public Component,
-               public IPointerDownHandler,
+class Slider : public Selectable,
                public IInitializePotentialDragHandler,
                public IDragHandler {
   SPINFORGE_COMPONENT_FULL(Slider, "Engine.Slider")
@@ -29,7 +28,6 @@ class Slider : public Component,
  public:
   enum class Direction { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
 
-  bool interactable = true;
   Direction direction = Direction::LeftToRight;
   Handle<RectTransform> fillRect;
   Handle<RectTransform> handleRect;

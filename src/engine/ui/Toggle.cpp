@@ -7,8 +7,7 @@
 namespace engine {
 
 Toggle::Toggle(const Toggle& other)
-    : Component(other),
-      interactable(other.interactable),
+    : Selectable(other),
       graphic(other.graphic),
       onValueChanged(other.onValueChanged),
       m_isOn(other.m_isOn),
@@ -47,6 +46,7 @@ void Toggle::SetGroup(ToggleGroup* group) {
 }
 
 void Toggle::OnEnabled() {
+  Selectable::OnEnabled();
   if (ToggleGroup* g = m_group.Get(); g && !m_registered) {
     g->RegisterToggle(*this);
     m_registered = true;
@@ -56,18 +56,20 @@ void Toggle::OnEnabled() {
 }
 
 void Toggle::OnDisabled() {
+  Selectable::OnDisabled();
   if (ToggleGroup* g = m_group.Get(); g && m_registered) g->UnregisterToggle(*this);
   m_registered = false;
 }
 
 void Toggle::RemapReferences(const ObjectRemap& remap) {
+  Selectable::RemapReferences(remap);
   remap.Apply(graphic);
   remap.Apply(m_group);
   onValueChanged.RemapReferences(remap);
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-  if (interactable && isActiveAndEnabled()) SetIsOn(!m_isOn);
+  if (IsInteractable()) SetIsOn(!m_isOn);
 }
 
 }  // namespace engine

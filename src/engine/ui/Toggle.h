@@ -13,20 +13,19 @@
 // Threading: main thread only.
 
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventHandlers.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
 class Graphic;
 class ToggleGroup;
 
-class Toggle : public Component, public IPointerClickHandler {
+class Toggle : public Selectable, public IPointerClickHandler {
   SPINFORGE_COMPONENT_FULL(Toggle, "Engine.Toggle")
 
  public:
-  bool interactable = true;
   Handle<Graphic> graphic;
   CallbackList<bool> onValueChanged;
 

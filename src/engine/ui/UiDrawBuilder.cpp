@@ -14,6 +14,7 @@ bool SameClip(const UiClipRect& a, const UiClipRect& b) {
 
 void UiDrawBuilder::AddQuad(const UiMatrix& m, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color color,
                             int texture) {
+  color = {color.r * m_modulate.r, color.g * m_modulate.g, color.b * m_modulate.b, color.a * m_modulate.a};
   if (color.a <= 0) return;
   if (m_clip.enabled && (m_clip.width <= 0 || m_clip.height <= 0)) return;
   auto base = static_cast<std::uint32_t>(m_out.vertices.size());

@@ -15,6 +15,8 @@ class UiDrawBuilder {
 
   void SetClip(UiClipRect clip) { m_clip = clip; }
   const UiClipRect& clip() const { return m_clip; }
+  // Multiplied into every following quad's colour (a graphic's tint and its CanvasGroup alpha).
+  void SetModulate(Color modulate) { m_modulate = modulate; }
 
   // A quad given in local coordinates (lower-left p0, upper-right p1) mapped by toScreen; uv0 is
   // the texture coordinate at p0's corner (lower-left), uv1 at p1's (upper-right).
@@ -23,6 +25,7 @@ class UiDrawBuilder {
  private:
   UiDrawList& m_out;
   UiClipRect m_clip;
+  Color m_modulate = Color::White();
 };
 
 }  // namespace engine

@@ -19,7 +19,11 @@ void BuildUiDrawList(UiDrawList& out) {
     if (auto* text = dynamic_cast<Text*>(e.graphic)) text->PrepareGlyphs(e.toScreen, e.rect);
   UiDrawBuilder builder(out);
   for (const UiElement& e : elements) {
+    if (e.alpha <= 0) continue;  // a faded-out group costs no quads
     builder.SetClip(e.clip);
+    Color tint = e.graphic->tint();
+    tint.a *= e.alpha;
+    builder.SetModulate(tint);
     e.graphic->Populate(builder, e.toScreen, e.rect);
   }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectMask.h"
@@ -40,8 +41,13 @@ struct Walker {
   Canvas* canvas;
   int depth = 0;
 
+  struct GroupState {
+    float alpha = 1;
+    bool blocks = true;
+  };
+
   void Visit(Node& node, const UiMatrix& parentMatrix, const UiRect& parentRect, const UiClipRect& clip,
-             bool root) {
+             GroupState group, bool root) {
     if (!node.activeSelf()) return;
     auto* rt = RectTransform::Of(node);
     UiMatrix m = parentMatrix;
@@ -57,11 +63,22 @@ struct Walker {
     }
     bool masks = false;
     if (rt) {
-      for (Graphic* g : rt->parts().graphics) out.push_back({g, canvas, m, r, clip, depth++});
+      const auto& groups = rt->parts().canvasGroups;
+      if (!groups.empty()) {
+        GroupState own;
+        bool ignoreParents = false;
+        for (CanvasGroup* g : groups) {
+          own.alpha *= g->EffectiveAlpha();
+          own.blocks = own.blocks && g->blocksRaycasts;
+          ignoreParents = ignoreParents || g->ignoreParentGroups;
+        }
+        group = ignoreParents ? own : GroupState{group.alpha * own.alpha, group.blocks && own.blocks};
+      }
+      for (Graphic* g : rt->parts().graphics) out.push_back({g, canvas, m, r, clip, depth++, group.alpha, group.blocks});
       masks = rt->parts().masks > 0;
     }
     UiClipRect childClip = masks ? Intersect(clip, Bounds(m, r)) : clip;
-    for (const auto& child : node.children()) Visit(*child, m, r, childClip, false);
+    for (const auto& child : node.children()) Visit(*child, m, r, childClip, group, false);
   }
 };
 
@@ -74,7 +91,7 @@ void UiTree::UpdateLayout() {
 void UiTree::CollectVisible(std::vector<UiElement>& out) {
   for (Canvas* c : Canvas::ActiveRootCanvases()) {
     Walker w{out, c};
-    w.Visit(c->node(), {}, {}, {}, true);
+    w.Visit(c->node(), {}, {}, {}, {}, true);
   }
 }
 

@@ -24,6 +24,8 @@ struct UiElement {
   UiRect rect;        // in the graphic's own space
   UiClipRect clip;    // screen pixels; from the RectMasks above it
   int depth = 0;      // draw position within its canvas
+  float alpha = 1;    // product of the CanvasGroups above it, 0..1
+  bool blocksRaycasts = true;  // false: a CanvasGroup above lets pointers through
 };
 
 class UiTree {

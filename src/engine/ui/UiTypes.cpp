@@ -5,12 +5,14 @@
 #include "engine/reflection/Registration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FlowLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
@@ -85,11 +87,20 @@ void RegisterUiTypes() {
       .property_readonly("scaleFactor", &Canvas::scaleFactor)(PropertyKind());
   DeclareHandle<Canvas>();
 
+  DeclareRecord<SpriteBorder>("Engine.SpriteBorder");
+  registration::class_<SpriteBorder>("Engine.SpriteBorder")
+      .property("left", &SpriteBorder::left)(FieldKind(), Authored())
+      .property("bottom", &SpriteBorder::bottom)(FieldKind(), Authored())
+      .property("right", &SpriteBorder::right)(FieldKind(), Authored())
+      .property("top", &SpriteBorder::top)(FieldKind(), Authored());
   Declare<Sprite, Asset, Object>("Engine.Sprite");
   registration::class_<Sprite>("Engine.Sprite")
       .property("texture", &Sprite::texture)(FieldKind())
       .property("uv", &Sprite::uv)(FieldKind(), Authored())
-      .property("pixelSize", &Sprite::pixelSize)(FieldKind(), Authored());
+      .property("pixelSize", &Sprite::pixelSize)(FieldKind(), Authored())
+      .property("border", &Sprite::border)(FieldKind(), Authored(), Help("pixels kept unstretched when sliced"))
+      .property("pixelsPerUnit", &Sprite::pixelsPerUnit)(FieldKind(), Authored())
+      .property("image", &Sprite::image)(FieldKind(), Authored(), Help("content path of a PNG, e.g. sprites/coin.png"));
   DeclareHandle<Sprite>();
 
   Declare<Graphic, Component>("Engine.Graphic");
@@ -99,7 +110,8 @@ void RegisterUiTypes() {
   DeclareHandle<Graphic>();
 
   registration::enumeration<Image::Type>("Engine.ImageType")(rttr::value("Simple", Image::Type::Simple),
-                                                             rttr::value("Filled", Image::Type::Filled));
+                                                             rttr::value("Filled", Image::Type::Filled),
+                                                             rttr::value("Sliced", Image::Type::Sliced));
   registration::enumeration<Image::FillMethod>("Engine.ImageFillMethod")(
       rttr::value("Horizontal", Image::FillMethod::Horizontal),
       rttr::value("Vertical", Image::FillMethod::Vertical));
@@ -112,8 +124,10 @@ void RegisterUiTypes() {
       .property("type", &Image::type)(FieldKind(), Authored())
       .property("fillMethod", &Image::fillMethod)(FieldKind(), Authored())
       .property("fillOrigin", &Image::fillOrigin)(FieldKind(), Authored())
+      .property("preserveAspect", &Image::preserveAspect)(FieldKind(), Authored())
       .property("fillAmount", &Image::fillAmount, &Image::SetFillAmount)(PropertyKind(), Authored(),
-                                                                         Range(0, 1));
+                                                                         Range(0, 1))
+      .method("SetNativeSize", &Image::SetNativeSize);
   DeclareHandle<Image>();
 
   DeclareComponent<Text, Graphic, Component>();
@@ -131,9 +145,38 @@ void RegisterUiTypes() {
   DeclareComponent<RectMask, Component>();
   registration::class_<RectMask>(FullNameOf<RectMask>());
 
-  DeclareComponent<Button, Component>();
+  DeclareComponent<CanvasGroup, Component>();
+  registration::class_<CanvasGroup>(FullNameOf<CanvasGroup>())
+      .property("alpha", &CanvasGroup::alpha)(FieldKind(), Authored(), Range(0, 1))
+      .property("interactable", &CanvasGroup::interactable)(FieldKind(), Authored())
+      .property("blocksRaycasts", &CanvasGroup::blocksRaycasts)(FieldKind(), Authored())
+      .property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)(FieldKind(), Authored());
+  DeclareHandle<CanvasGroup>();
+  DeclareList<Handle<CanvasGroup>>();
+
+  DeclareRecord<ColorBlock>("Engine.ColorBlock");
+  registration::class_<ColorBlock>("Engine.ColorBlock")
+      .property("normalColor", &ColorBlock::normalColor)(FieldKind(), Authored())
+      .property("highlightedColor", &ColorBlock::highlightedColor)(FieldKind(), Authored())
+      .property("pressedColor", &ColorBlock::pressedColor)(FieldKind(), Authored())
+      .property("selectedColor", &ColorBlock::selectedColor)(FieldKind(), Authored())
+      .property("disabledColor", &ColorBlock::disabledColor)(FieldKind(), Authored())
+      .property("colorMultiplier", &ColorBlock::colorMultiplier)(FieldKind(), Authored(), Range(1, 5))
+      .property("fadeDuration", &ColorBlock::fadeDuration)(FieldKind(), Authored(), Help("seconds, unscaled"));
+  registration::enumeration<Selectable::Transition>("Engine.SelectableTransition")(
+      rttr::value("None", Selectable::Transition::None),
+      rttr::value("ColorTint", Selectable::Transition::ColorTint));
+  Declare<Selectable, Component>("Engine.Selectable");
+  registration::class_<Selectable>("Engine.Selectable")
+      .property("interactable", &Selectable::interactable)(FieldKind(), Authored())
+      .property("transition", &Selectable::transition)(FieldKind(), Authored())
+      .property("colors", &Selectable::colors)(FieldKind(), Authored())
+      .property("targetGraphic", &Selectable::targetGraphic)(FieldKind(), Authored())
+      .property_readonly("isInteractable", &Selectable::IsInteractable)(PropertyKind());
+  DeclareHandle<Selectable>();
+
+  DeclareComponent<Button, Selectable, Component>();
   registration::class_<Button>(FullNameOf<Button>())
-      .property("interactable", &Button::interactable)(FieldKind(), Authored())
       .property("onClick", &Button::onClick)(FieldKind(), Authored())
       .method("Press", &Button::Press);
   DeclareHandle<Button>();
@@ -145,9 +188,8 @@ void RegisterUiTypes() {
       .method("SetAllTogglesOff", &ToggleGroup::SetAllTogglesOff);
   DeclareHandle<ToggleGroup>();
 
-  DeclareComponent<Toggle, Component>();
+  DeclareComponent<Toggle, Selectable, Component>();
   registration::class_<Toggle>(FullNameOf<Toggle>())
-      .property("interactable", &Toggle::interactable)(FieldKind(), Authored())
       .property("graphic", &Toggle::graphic)(FieldKind(), Authored())
       .property("group", &Toggle::groupHandle, &Toggle::SetGroupHandle)(PropertyKind(), Authored())
       .property("isOn", &Toggle::isOn, &Toggle::SetIsOn)(PropertyKind(), Authored())
@@ -159,9 +201,8 @@ void RegisterUiTypes() {
       rttr::value("RightToLeft", Slider::Direction::RightToLeft),
       rttr::value("BottomToTop", Slider::Direction::BottomToTop),
       rttr::value("TopToBottom", Slider::Direction::TopToBottom));
-  DeclareComponent<Slider, Component>();
+  DeclareComponent<Slider, Selectable, Component>();
   registration::class_<Slider>(FullNameOf<Slider>())
-      .property("interactable", &Slider::interactable)(FieldKind(), Authored())
       .property("direction", &Slider::direction)(FieldKind(), Authored())
       .property("fillRect", &Slider::fillRect)(FieldKind(), Authored())
       .property("handleRect", &Slider::handleRect)(FieldKind(), Authored())
@@ -176,11 +217,10 @@ void RegisterUiTypes() {
       rttr::value("Standard", InputField::ContentType::Standard),
       rttr::value("IntegerNumber", InputField::ContentType::IntegerNumber),
       rttr::value("DecimalNumber", InputField::ContentType::DecimalNumber));
-  DeclareComponent<InputField, Component>();
+  DeclareComponent<InputField, Selectable, Component>();
   registration::class_<InputField>(FullNameOf<InputField>())
       .property("contentType", &InputField::contentType)(FieldKind(), Authored())
       .property("characterLimit", &InputField::characterLimit)(FieldKind(), Authored(), Help("0 = no limit"))
-      .property("interactable", &InputField::interactable)(FieldKind(), Authored())
       .property("textComponent", &InputField::textComponent)(FieldKind(), Authored())
       .property("placeholder", &InputField::placeholder)(FieldKind(), Authored())
       .property("text", &InputField::text, &InputField::SetText)(PropertyKind(), Authored())

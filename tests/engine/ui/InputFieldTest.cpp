@@ -106,5 +106,30 @@ TEST_F(InputFields, EditingEndsAndResumesFromCode) {
   EXPECT_FALSE(field->isFocused());
 }
 
+TEST_F(InputFields, APressPlacesTheCaretAtTheNearestCharacterBoundary) {
+  field->SetText("abcdef");
+  engine::RectTransform* rt = label->rectTransform();
+  engine::UiRect r = rt->rect();
+  // The screen point just right of glyph i's middle sits at boundary i + 1.
+  auto screenOf = [&](float localX) { return rt->localToWorld().Apply({localX, r.y + r.height * 0.5f}); };
+  const auto& glyphs = label->layout().glyphs;
+  ASSERT_EQ(glyphs.size(), 6u);
+  struct Case {
+    float x;
+    int caret;
+  } cases[] = {{glyphs[2].x + glyphs[2].advance * 0.6f, 3},
+               {glyphs[2].x + glyphs[2].advance * 0.4f, 2},
+               {r.x + 1, 0},
+               {r.xMax() - 1, 6}};
+  for (const Case& c : cases) {
+    Frame({Pointer(0, screenOf(c.x), true, true)});  // the first press also starts editing
+    Frame({Pointer(0, screenOf(c.x), false, false, true)});
+    EXPECT_TRUE(field->isFocused());
+    EXPECT_EQ(field->caretPosition(), c.caret) << "x " << c.x;
+  }
+  field->ProcessText("Z");
+  EXPECT_EQ(field->text(), "abcdefZ");
+}
+
 }  // namespace
 }  // namespace ui_test
