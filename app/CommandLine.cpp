@@ -29,8 +29,9 @@ std::string UsageText() {
          "                    every error, and exit (1 when there is one)\n"
          "  --help            show this text\n"
          "\n"
-         "In a window: Esc leaves, F11 or Alt+Enter toggles fullscreen, F1 and the key left of 1\n"
-         "are kept for the developer console.\n"
+         "In a window: WASD, the arrow keys or a pad's left stick steer (through the joystick\n"
+         "area on the lower left), Esc leaves, F11 or Alt+Enter toggles fullscreen, F1 and the\n"
+         "key left of 1 are kept for the developer console.\n"
          "\n"
          "Saves live in $XDG_DATA_HOME/spinforge/prefs.sqlite3 (default ~/.local/share/spinforge/)\n"
          "unless --prefs names a file; progression reports go to events.jsonl beside it.\n";

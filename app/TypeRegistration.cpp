@@ -1,5 +1,6 @@
 #include "TypeRegistration.h"
 
+#include "artkit/ArtKitTypes.h"
 #include "console/ConsoleRegistration.h"
 #include "databank/DataBankTypes.h"
 #include "engine/animation/AnimationTypes.h"
@@ -7,6 +8,8 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflection/EngineTypes.h"
 #include "engine/rendering/RenderingTypes.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
 #include "game/GameTypes.h"
 #include "utilities/UtilitiesTypes.h"
@@ -15,9 +18,12 @@ void RegisterAllTypes() {
   engine::reflection::RegisterEngineTypes();
   engine::RegisterPhysicsTypes();
   engine::RegisterNavigationTypes();
-  engine::RegisterAnimationTypes();
   engine::RegisterRenderingTypes();
+  engine::RegisterAnimationTypes();  // after rendering: its skinned renderer is a Renderer
   engine::RegisterVcamTypes();
+  engine::RegisterUiTypes();
+  engine::RegisterTweenTypes();
+  artkit::RegisterArtKitTypes();
   ZelvoGames::Internal::DataBank::RegisterDataBankTypes();
   ZelvoGames::Internal::Utilities::RegisterUtilitiesTypes();
   RegisterGameTypes();

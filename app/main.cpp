@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "DesktopControls.h"
 #include "TypeRegistration.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -22,12 +23,26 @@
 #include "engine/platform/Window.h"
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
+#include "engine/rendering/Camera.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiRenderer.h"
 #include "engine/ui/UiTextures.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {
+
+// The UI and the cameras each keep the screen's size (the UI cannot depend on rendering); both
+// follow the picture's size, set before the frame so layout and screen rays agree with it.
+void FollowPictureSize(int width, int height) {
+  if (engine::Screen::width() == width && engine::Screen::height() == height) return;
+  engine::Screen::SetSize(width, height);
+  engine::Screen::SetOrientation(width >= height ? engine::ScreenOrientation::LandscapeLeft
+                                                 : engine::ScreenOrientation::Portrait);
+  engine::Camera::SetScreenSize(width, height);
+}
+
 
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
@@ -124,6 +139,7 @@ int main(int argc, char** argv) {
   RegisterAllTypes();
   if (options.checkContent) return CheckContent(options);
   engine::content::ContentLoader::RegisterResourceLoader();
+  engine::Sprite::RegisterSpriteLoader();
 
   std::filesystem::path prefsPath = options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath()
                                                               : std::filesystem::path(options.prefsPath);
@@ -157,6 +173,8 @@ int main(int argc, char** argv) {
       const long long defaultFrames = windowed && !screenshot ? -1 : screenshot ? 60 : 600;
       const long long frames = options.frames.value_or(defaultFrames);  // -1: until closed
       engine::Subscription input = engine::InstallInput(engine);
+      // Keys and a pad steer through the joystick's touch area, as a finger would.
+      std::unique_ptr<DesktopControls> controls = windowed ? std::make_unique<DesktopControls>() : nullptr;
       engine::UiDrawList ui;
       pipeline->SetUi(&ui, &engine::UiTextures::Find);
       auto draw = engine.AddPhaseCallback(engine::FramePhase::Draw, [&] {
@@ -165,11 +183,15 @@ int main(int argc, char** argv) {
         const int h = windowed ? window->drawableHeight() : options.height;
         pipeline->Render(w, h);
       });
+      if (!windowed) FollowPictureSize(options.width, options.height);
       long long ran = 0;
       while ((frames < 0 || ran < frames) && !g_stop && !engine.quitRequested()) {
         if (window) {
           window->PumpEvents();
+          // Esc or closing the window: the loop ends and the save is flushed below.
           if (window->closeRequested()) break;
+          controls->Fit(window->drawableWidth(), window->drawableHeight());
+          FollowPictureSize(window->drawableWidth(), window->drawableHeight());
         }
         engine.Step();
         ++ran;
@@ -189,9 +211,14 @@ int main(int argc, char** argv) {
                      ran, frames);
         exitCode = 1;
       }
-      std::printf("spinforge: %lld frames, %.2f simulated seconds, scene \"%s\" (build index %d)\n", ran,
-                  engine.clock().realtimeSinceStartup, engine.scenes().activeSceneName().c_str(),
-                  engine.scenes().activeSceneIndex());
+      const double seconds = engine.clock().realtimeSinceStartup;
+      if (windowed && seconds > 0)
+        std::printf("spinforge: %lld frames, %.2f seconds (%.1f frames per second), scene \"%s\" (build index %d)\n",
+                    ran, seconds, static_cast<double>(ran) / seconds, engine.scenes().activeSceneName().c_str(),
+                    engine.scenes().activeSceneIndex());
+      else
+        std::printf("spinforge: %lld frames, %.2f simulated seconds, scene \"%s\" (build index %d)\n", ran,
+                    seconds, engine.scenes().activeSceneName().c_str(), engine.scenes().activeSceneIndex());
     }
   }
   if (!prefs->Flush()) exitCode = exitCode ? exitCode : 1;

@@ -207,7 +207,7 @@ BENCHMARK(BM_BuildFrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 // Build, submit and read the picture back: the whole frame including llvmpipe's rasterising.
 void BM_WholeFrameWithReadback(benchmark::State& state) {
   Scene& s = TheScene();
-  Image image;
+  PixelImage image;
   for (auto _ : state) {
     s.Animate();
     s.pipeline->Render(kWidth, kHeight);

@@ -1,6 +1,7 @@
 #include "artkit/ArtKitTypes.h"
 
 #include "artkit/ArtModel.h"
+#include "artkit/ArtShowcase.h"
 #include "engine/reflection/Registration.h"
 #include "engine/rendering/RenderingTypes.h"
 
@@ -29,6 +30,18 @@ void RegisterArtKitTypes() {
       .property_readonly("built", &ArtModel::built)(PropertyKind())
       .method("Build", &ArtModel::Build);
   DeclareHandle<ArtModel>();
+
+  DeclareComponent<ArtShowcase, engine::Component>();
+  registration::class_<ArtShowcase>(FullNameOf<ArtShowcase>())
+      .property("velocity", &ArtShowcase::velocity)(FieldKind(), Authored(),
+                                                    Help("animator Velocity: player 0..1, enemies m/s"))
+      .property("spinning", &ArtShowcase::spinning)(FieldKind(), Authored())
+      .property("turnSpeed", &ArtShowcase::turnSpeed)(FieldKind(), Authored(), Help("degrees per second"))
+      .property("marchTarget", &ArtShowcase::marchTarget)(FieldKind(), Authored())
+      .property("marchSpeed", &ArtShowcase::marchSpeed)(FieldKind(), Authored(), Range(0, 50),
+                                                        Help("metres per second"))
+      .property("stopDistance", &ArtShowcase::stopDistance)(FieldKind(), Authored(), Help("metres"));
+  DeclareHandle<ArtShowcase>();
 }
 
 }  // namespace artkit

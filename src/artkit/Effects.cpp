@@ -11,7 +11,7 @@ using engine::ParticleSystem;
 
 void OneShot(ParticleSystem& s, float duration, int count) {
   s.looping = false;
-  s.playOnAwake = false;
+  s.playWhenCreated = false;
   s.duration = duration;
   s.emissionRate = 0;
   s.bursts = {{0.0f, count}};
@@ -53,7 +53,7 @@ void Effects::Blood(ParticleSystem& s) {
 
 void Effects::Whirlwind(ParticleSystem& s) {
   s.looping = true;
-  s.playOnAwake = false;
+  s.playWhenCreated = false;
   s.duration = 1.0f;
   s.startLifetime = 0.5f;
   s.startSpeed = 1.0f;
@@ -71,7 +71,7 @@ void Effects::Whirlwind(ParticleSystem& s) {
 
 void Effects::WhiteField(ParticleSystem& s) {
   s.looping = true;
-  s.playOnAwake = false;
+  s.playWhenCreated = false;
   s.duration = 1.0f;
   s.startLifetime = 0.6f;
   s.startSpeed = 0.0f;
@@ -88,7 +88,7 @@ void Effects::WhiteField(ParticleSystem& s) {
 
 void Effects::ForgeSparks(ParticleSystem& s) {
   s.looping = true;
-  s.playOnAwake = true;
+  s.playWhenCreated = true;
   s.duration = 2.0f;
   s.startLifetime = 1.6f;
   s.startSpeed = 1.2f;
@@ -106,7 +106,7 @@ void Effects::ForgeSparks(ParticleSystem& s) {
 
 void Effects::UpgradeBurst(ParticleSystem& s) {
   OneShot(s, 0.3f, 40);
-  s.playOnAwake = true;  // a pooled copy plays when first created; replay it with Play() on reuse
+  s.playWhenCreated = true;  // a pooled copy plays when first created; replay it with Play() on reuse
   s.startLifetime = 0.9f;
   s.startSpeed = 3.0f;
   s.startSize = 0.25f;
@@ -120,7 +120,7 @@ void Effects::UpgradeBurst(ParticleSystem& s) {
 
 void Effects::HitFlash(ParticleSystem& s) {
   OneShot(s, 0.1f, 12);
-  s.playOnAwake = true;  // as UpgradeBurst
+  s.playWhenCreated = true;  // as UpgradeBurst
   s.startLifetime = 0.25f;
   s.startSpeed = 4.0f;
   s.startSize = 0.3f;

@@ -1,7 +1,7 @@
 #pragma once
 // Effects: settings for engine::ParticleSystem that give the game's feedback effects the art
 // kit's look. Each call overwrites the authored settings of the system it is given (keep content
-// values by not calling it) and leaves it stopped unless playOnAwake says otherwise.
+// values by not calling it) and leaves it stopped unless playWhenCreated says otherwise.
 //
 //   auto& confetti = node.AddComponent<engine::ParticleSystem>();
 //   artkit::Effects::Confetti(confetti, 0);   // then Play() it on the win

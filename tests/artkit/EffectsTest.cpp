@@ -68,7 +68,7 @@ TEST_F(EffectsTest, WhirlwindStartsAtTheLevelOneValuesTheGameScalesFrom) {
   EXPECT_FLOAT_EQ(field.startSize, 3.0f);
   EXPECT_FLOAT_EQ(whirl.simulationSpeed, 1.5f);
   EXPECT_TRUE(whirl.looping);
-  EXPECT_FALSE(whirl.playOnAwake);  // the player starts it when the spin starts
+  EXPECT_FALSE(whirl.playWhenCreated);  // the player starts it when the spin starts
   EXPECT_LT(whirl.startColor.a, 1.0f);
 }
 

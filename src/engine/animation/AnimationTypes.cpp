@@ -4,6 +4,7 @@
 #include "engine/animation/SkinnedMeshRenderer.h"
 #include "engine/reflection/EngineTypes.h"
 #include "engine/reflection/Registration.h"
+#include "engine/rendering/RenderingTypes.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterAnimationTypes() {
   if (done) return;
   done = true;
   reflection::RegisterEngineTypes();
+  RegisterRenderingTypes();  // the Renderer base and the Material type
   using namespace reflection;
   using rttr::registration;
   using rttr::value;
@@ -131,7 +133,9 @@ void RegisterAnimationTypes() {
       .property("triangles", &SkinnedMeshData::triangles)(FieldKind(), Authored());
 
   DeclareList<Handle<Node>>();
-  DeclareComponent<SkinnedMeshRenderer, Component>();
+  // Its base's members (the material, shadows) come through the registry's base chain, so
+  // content and the console reach them on a skinned renderer as on a mesh renderer.
+  DeclareComponent<SkinnedMeshRenderer, Renderer, Component>();
   registration::class_<SkinnedMeshRenderer>(FullNameOf<SkinnedMeshRenderer>())
       .property("mesh", &SkinnedMeshRenderer::mesh, &SkinnedMeshRenderer::SetMesh)(PropertyKind(), Authored())
       .property("bones", &SkinnedMeshRenderer::bones, &SkinnedMeshRenderer::SetBones)(PropertyKind(),

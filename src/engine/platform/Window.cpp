@@ -116,7 +116,11 @@ void Window::PumpEvents() {
         continue;  // the window's own key: Alt+Enter must not also press Enter in the game
       }
       if (key == SDL_SCANCODE_ESCAPE) m_closeRequested = true;
-      if ((key == SDL_SCANCODE_F1 || key == SDL_SCANCODE_GRAVE) && m_consoleKey) m_consoleKey();
+      if ((key == SDL_SCANCODE_F1 || key == SDL_SCANCODE_GRAVE) && m_consoleKey) {
+        m_consoleKey();
+        m_swallowKeyUp = key;
+        continue;  // reserved for the console: the game never sees these keys
+      }
     }
     if (e.type == SDL_KEYUP && m_swallowKeyUp != 0 && e.key.keysym.scancode == m_swallowKeyUp) {
       m_swallowKeyUp = 0;

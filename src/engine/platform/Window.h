@@ -6,9 +6,10 @@
 // PumpEvents handles the window's own keys before the game sees them:
 //   F11 or Alt+Enter   toggles fullscreen (desktop resolution)
 //   Esc, closing       closeRequested() becomes true
-//   F1, the key left of 1 (BackQuote)   the developer console's hook (SetConsoleKeyHandler); no-op
-//                      until the console installs one
-// and hands every event to the input layer (SdlInput), so Input sees the same keys too.
+//   F1, the key left of 1 (BackQuote)   the developer console's hook (SetConsoleKeyHandler);
+//                      while a handler is set these keys are reserved: the game never sees them
+// and hands every other event to the input layer (SdlInput), so Input sees the same keys too
+// (Esc included: it also ends the run).
 //
 //   std::string error;
 //   auto window = Window::Create({.width = 1280, .height = 720}, error);

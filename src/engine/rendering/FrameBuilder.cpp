@@ -30,6 +30,12 @@ void PushQuad(std::vector<EffectVertex>& out, Vec3 c, Vec3 right, Vec3 up, Color
   out.push_back({e, {-1, 1}, color});
 }
 
+// Negative for a matrix that turns clockwise triangles anticlockwise.
+float Determinant3x3(const Mat4& m) {
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+         m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
 void WriteMatrix(Texel* out, const Mat4& m) {
   const float* d = m.data();
   for (int c = 0; c < 4; ++c) out[c] = {d[c * 4], d[c * 4 + 1], d[c * 4 + 2], d[c * 4 + 3]};
@@ -78,6 +84,7 @@ void FrameBuilder::Build(RenderFrame& out, int width, int height) {
     // A renderer that wrote the wrong number of matrices would misread its neighbours' bones.
     m_palette.resize(v.palette + static_cast<std::size_t>(v.boneCount) + 1);
     v.bounds = r->BoundsFromPalette(m_palette.data() + v.palette);
+    v.mirrored = Determinant3x3(m_palette[v.palette + v.boneCount]) < 0.0f;
     m_visible.push_back(std::move(v));
   }
 
@@ -114,13 +121,18 @@ void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
       continue;
     }
     const bool blended = v.material->color().a < 1.0f;
-    const std::uint64_t key = (reinterpret_cast<std::uintptr_t>(v.mesh.get()) << 1) | (blended ? 1u : 0u);
+    const bool doubleSided = v.material->doubleSided();
+    const bool mirrored = v.mirrored;
+    const std::uint64_t key = (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.mesh.get())) << 3) |
+                              (blended ? 1u : 0u) | (doubleSided ? 2u : 0u) | (mirrored ? 4u : 0u);
     auto [it, added] = m_batchOf.try_emplace(key, static_cast<std::uint32_t>(batches.size()));
     if (added) {
       MeshBatch& b = batches.emplace_back();
       b.mesh = v.mesh;
       b.boneCount = v.boneCount;
       b.blended = blended;
+      b.doubleSided = doubleSided;
+      b.mirrored = mirrored;
     }
     MeshBatch& batch = batches[it->second];
     // Two renderers sharing a mesh but disagreeing on bones (bad data) would break the stride.

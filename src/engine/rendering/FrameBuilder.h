@@ -42,6 +42,7 @@ class FrameBuilder {
     Bounds bounds;
     std::uint32_t palette;  // first matrix in m_palette
     int boneCount;
+    bool mirrored = false;  // the node's matrix flips handedness
   };
   void BuildPass(RenderFrame& frame, Camera& camera);
   void AddEffects(RenderFrame& frame, CameraPass& pass, Camera& camera);

@@ -25,11 +25,17 @@ class Material : public Asset {
   // Whether lighting applies (false for unlit effects and UI-like world markers).
   bool lit() const { return m_lit; }
   void SetLit(bool lit) { m_lit = lit; }
+  // Whether back faces are drawn too. Off by default: closed meshes wound outwards (see Mesh.h)
+  // show only their outside, which halves the pixels drawn. Turn it on for open or thin surfaces
+  // seen from both sides (a sheet, a flag, a card).
+  bool doubleSided() const { return m_doubleSided; }
+  void SetDoubleSided(bool doubleSided) { m_doubleSided = doubleSided; }
 
  private:
   Color m_color = Color::White();
   Color m_emission = Color::Black();
   bool m_lit = true;
+  bool m_doubleSided = false;
 };
 
 }  // namespace engine

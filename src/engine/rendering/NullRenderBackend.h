@@ -10,7 +10,7 @@ class NullRenderBackend final : public RenderBackend {
   std::string_view name() const override { return "null"; }
   void Submit(const RenderFrame& frame) override { m_stats = CountFrame(frame); }
   RenderStats lastStats() const override { return m_stats; }
-  bool ReadPixels(Image&) override { return false; }
+  bool ReadPixels(PixelImage&) override { return false; }
 
  private:
   RenderStats m_stats;

@@ -136,7 +136,7 @@ Vec3 ParticleSystem::WorldPosition(const Particle& particle) const {
 }
 
 void ParticleSystem::OnCreate() {
-  if (playOnAwake) Play();
+  if (playWhenCreated) Play();
 }
 
 void ParticleSystem::Update() {

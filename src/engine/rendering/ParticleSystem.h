@@ -33,7 +33,7 @@ class ParticleSystem final : public Component {
   // Authored settings. Negative values of times, sizes, speeds and rates are taken as 0 when used.
   float duration = 5.0f;  // seconds per cycle; a cycle of 0 emits only its time-0 bursts
   bool looping = true;
-  bool playOnAwake = true;  // plays when the component is first created in a running scene
+  bool playWhenCreated = true;  // plays when the component is first created in a running scene
   float startLifetime = 5.0f;
   float startSpeed = 5.0f;  // metres per second
   float startSize = 1.0f;   // metres

@@ -16,7 +16,8 @@ bool PngFile::CheckWritable(const fs::path& path, std::string& error) {
   }
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
-    error = "'" + path.string() + "' is a folder; give a file name such as " + (path / "shot.png").string();
+    // Not starting with a one-character literal: g++ 12 -O3 warns falsely (-Wrestrict) on "'" + text.
+    error = "the path '" + path.string() + "' is a folder; give a file name such as " + (path / "shot.png").string();
     return false;
   }
   fs::path folder = path.parent_path();
@@ -26,13 +27,13 @@ bool PngFile::CheckWritable(const fs::path& path, std::string& error) {
     return false;
   }
   if (::access(folder.c_str(), W_OK) != 0 || (fs::exists(path, ec) && ::access(path.c_str(), W_OK) != 0)) {
-    error = "'" + path.string() + "' cannot be written (no permission); choose another place";
+    error = "the file '" + path.string() + "' cannot be written (no permission); choose another place";
     return false;
   }
   return true;
 }
 
-bool PngFile::Write(const fs::path& path, const Image& image, std::string& error) {
+bool PngFile::Write(const fs::path& path, const PixelImage& image, std::string& error) {
   if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) {
     error = "no picture to write to '" + path.string() + "' (the image is empty)";
     return false;

@@ -1,5 +1,5 @@
 #pragma once
-// PngFile: writes an Image as a PNG file.
+// PngFile: writes a PixelImage as a PNG file.
 //
 //   std::string error;
 //   if (!PngFile::Write("shots/frame.png", image, error)) Log::Error(error);
@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/rendering/Image.h"
+#include "engine/rendering/PixelImage.h"
 
 namespace engine {
 
 class PngFile {
  public:
-  static bool Write(const std::filesystem::path& path, const Image& image, std::string& error);
+  static bool Write(const std::filesystem::path& path, const PixelImage& image, std::string& error);
   // Whether a PNG could be written at path, without writing one: the folder exists and is
   // writable, and path is not a folder. For checking command-line options before a long run.
   static bool CheckWritable(const std::filesystem::path& path, std::string& error);

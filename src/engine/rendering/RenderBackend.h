@@ -7,7 +7,7 @@
 
 #include <string_view>
 
-#include "engine/rendering/Image.h"
+#include "engine/rendering/PixelImage.h"
 #include "engine/rendering/RenderFrame.h"
 
 namespace engine {
@@ -28,7 +28,7 @@ class RenderBackend {
   // What the last Submit issued.
   virtual RenderStats lastStats() const = 0;
   // The last submitted picture; false when there is none (the null back end).
-  virtual bool ReadPixels(Image& out) = 0;
+  virtual bool ReadPixels(PixelImage& out) = 0;
 };
 
 // Counts without drawing.

@@ -44,11 +44,15 @@ constexpr int InstanceStride(int boneCount) {
   return 2 + 4 * (boneCount + 1);
 }
 
-// One draw call: every instance of one mesh seen by one camera with one blend state.
+// One draw call: every instance of one mesh seen by one camera with one blend and face state.
+// Front faces are those wound clockwise seen from the front in world space (Mesh.h); mirrored
+// instances are batched apart so their faces can be flipped back.
 struct MeshBatch {
   std::shared_ptr<const Mesh> mesh;
   int boneCount = 0;
   bool blended = false;  // material alpha below 1: drawn after opaque geometry, back to front
+  bool doubleSided = false;  // the material draws back faces too
+  bool mirrored = false;     // the node's matrix flips handedness (an odd number of negative scales)
   std::uint32_t firstTexel = 0;
   std::uint32_t instanceCount = 0;
 };

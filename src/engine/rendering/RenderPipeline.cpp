@@ -44,12 +44,12 @@ void RenderPipeline::Render(int width, int height) {
   m_backend->Submit(m_frame);
 }
 
-bool RenderPipeline::ReadPixels(Image& out) {
+bool RenderPipeline::ReadPixels(PixelImage& out) {
   return m_backend->ReadPixels(out);
 }
 
 bool RenderPipeline::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
-  Image image;
+  PixelImage image;
   if (!ReadPixels(image)) {
     error = "no picture to write to '" + path.string() + "': " +
             (m_target == Target::Null ? "runs with --headless draw nothing" : "no frame has been drawn yet");

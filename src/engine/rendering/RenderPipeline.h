@@ -38,7 +38,7 @@ class RenderPipeline {
   void Render(int width, int height);
 
   // The last picture (rows from the top); false for the null target or before the first Render.
-  bool ReadPixels(Image& out);
+  bool ReadPixels(PixelImage& out);
   // Writes the last picture as a PNG; false with a message naming the path when it cannot.
   bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
 

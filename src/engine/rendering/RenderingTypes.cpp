@@ -66,7 +66,7 @@ void RegisterRenderingTypes() {
   registration::class_<ParticleSystem>(FullNameOf<ParticleSystem>())
       .property("duration", &ParticleSystem::duration)(FieldKind(), Authored(), Help("seconds"))
       .property("looping", &ParticleSystem::looping)(FieldKind(), Authored())
-      .property("playOnAwake", &ParticleSystem::playOnAwake)(FieldKind(), Authored())
+      .property("playWhenCreated", &ParticleSystem::playWhenCreated)(FieldKind(), Authored())
       .property("startLifetime", &ParticleSystem::startLifetime)(FieldKind(), Authored(), Help("seconds"))
       .property("startSpeed", &ParticleSystem::startSpeed)(FieldKind(), Authored(), Help("metres per second"))
       .property("startSize", &ParticleSystem::startSize)(FieldKind(), Authored(), Help("metres"))
@@ -107,7 +107,9 @@ void RegisterRenderingTypes() {
       .property("color", &Material::color, &Material::SetColor)(PropertyKind(), Authored(),
                                                                Help("linear RGBA; alpha below 1 blends"))
       .property("emission", &Material::emission, &Material::SetEmission)(PropertyKind(), Authored())
-      .property("lit", &Material::lit, &Material::SetLit)(PropertyKind(), Authored());
+      .property("lit", &Material::lit, &Material::SetLit)(PropertyKind(), Authored())
+      .property("doubleSided", &Material::doubleSided, &Material::SetDoubleSided)(
+          PropertyKind(), Authored(), Help("draw back faces too (open or thin surfaces)"));
   DeclareHandle<Material>();
   DeclareList<Handle<Material>>();
 
@@ -119,11 +121,9 @@ void RegisterRenderingTypes() {
   DeclareHandle<Renderer>();
   DeclareList<Handle<Renderer>>();
 
+  // The material and shadow settings come from the Renderer base (listed once, before own members).
   DeclareComponent<MeshRenderer, Renderer, Component>();
-  registration::class_<MeshRenderer>(FullNameOf<MeshRenderer>())
-      .property("sharedMaterial", &Renderer::sharedMaterialRef, &Renderer::SetSharedMaterialRef)(PropertyKind(),
-                                                                                                Authored())
-      .property("castShadows", &Renderer::castShadows, &Renderer::SetCastShadows)(PropertyKind(), Authored());
+  registration::class_<MeshRenderer>(FullNameOf<MeshRenderer>());
   DeclareHandle<MeshRenderer>();
 
   DeclareComponent<Light, Component>();

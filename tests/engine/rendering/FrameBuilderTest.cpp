@@ -190,7 +190,7 @@ TEST_F(FrameBuilderTest, ParticlesAndTrailsBecomeOneBatchPerSystem) {
   AddCamera(w, {0, 0, -10}, {0, 0, 0});
   Node& fx = w.CreateNode("Fx");
   auto& sparks = fx.AddComponent<ParticleSystem>();
-  sparks.playOnAwake = false;
+  sparks.playWhenCreated = false;
   sparks.startSpeed = 0;
   sparks.startLifetime = 10;
   sparks.Emit(12);

@@ -15,7 +15,7 @@ class ParticleSystemTest : public ::testing::Test {
   ParticleSystem& Make() {
     Node& n = te.world().CreateNode("fx");
     ParticleSystem& ps = n.AddComponent<ParticleSystem>();
-    ps.playOnAwake = false;
+    ps.playWhenCreated = false;
     ps.emissionRate = 0;
     ps.startLifetime = 100;
     return ps;
@@ -140,7 +140,7 @@ TEST_F(ParticleSystemTest, PlayAfterStopStartsANewCycleAndKeepsLiveParticles) {
   EXPECT_EQ(ps.particleCount(), 6);
 }
 
-TEST_F(ParticleSystemTest, PlayOnAwakeStartsWhenCreatedInTheScene) {
+TEST_F(ParticleSystemTest, PlaysWhenCreatedInTheScene) {
   Node& n = te.world().CreateNode("fx");
   ParticleSystem& ps = n.AddComponent<ParticleSystem>();
   te.Step();

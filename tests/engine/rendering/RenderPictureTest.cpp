@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "RenderScene.h"
+#include "engine/rendering/ColorSpace.h"
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
 #include "support/TestEngine.h"
@@ -33,11 +34,11 @@ class RenderPictureTest : public ::testing::Test {
     Camera::SetScreenSize(1280, 720);
   }
 
-  Image Draw(const UiDrawList* ui = nullptr) {
+  PixelImage Draw(const UiDrawList* ui = nullptr) {
     te.Step();
     pipeline->SetUi(ui, nullptr);
     pipeline->Render(kWidth, kHeight);
-    Image image;
+    PixelImage image;
     EXPECT_TRUE(pipeline->ReadPixels(image));
     return image;
   }
@@ -58,7 +59,7 @@ TEST_F(RenderPictureTest, FixtureSceneShowsSkyGroundCharacterAndHud) {
   const Color hudColor{1, 0, 1, 1};
   AddHudRect(hud, 10, kHeight - 30, 50, 20, hudColor);  // top-left corner
 
-  Image image = Draw(&hud);
+  PixelImage image = Draw(&hud);
   ASSERT_EQ(image.width, kWidth);
   const Color sky = image.ColorAt(kWidth / 2, 2);
   EXPECT_GT(sky.b, 0.6f) << Describe(sky);
@@ -66,7 +67,7 @@ TEST_F(RenderPictureTest, FixtureSceneShowsSkyGroundCharacterAndHud) {
   const Color soil = image.ColorAt(kWidth / 2, kHeight - 3);
   EXPECT_GT(soil.g, soil.r) << Describe(soil);
   EXPECT_GT(soil.g, soil.b) << Describe(soil);
-  const Color centre = image.ColorAt(kWidth / 2, kHeight / 2);
+  const Color centre = ColorSpace::Decode(image.ColorAt(kWidth / 2, kHeight / 2));
   EXPECT_GT(centre.r, 0.4f) << Describe(centre);
   EXPECT_GT(centre.r, 3 * centre.g) << Describe(centre);
   const Color hudPixel = image.ColorAt(30, 20);  // image rows run from the top
@@ -95,7 +96,7 @@ TEST_F(RenderPictureTest, ClearModesViewportsAndCurrentCameraOrder) {
   right.SetBackgroundColor({0, 0, 1, 1});
   right.SetRect({0.5f, 0, 0.5f, 1});
   right.SetDepth(1);
-  Image image = Draw();
+  PixelImage image = Draw();
   EXPECT_TRUE(Near(image.ColorAt(40, 90), {1, 0, 0})) << Describe(image.ColorAt(40, 90));
   EXPECT_TRUE(Near(image.ColorAt(280, 90), {0, 0, 1})) << Describe(image.ColorAt(280, 90));
 
@@ -139,10 +140,10 @@ TEST_F(RenderPictureTest, PrivateMaterialRecoloursOnlyItsRenderer) {
   MeshRenderer& a = AddMesh(w, cube, shared, {-1.5f, 0, 0});
   AddMesh(w, cube, shared, {1.5f, 0, 0});
   a.material().SetColor({0, 0, 1, 1});  // the picker recolours one object
-  Image image = Draw();
+  PixelImage image = Draw();
   // The left of the picture shows the recoloured cube (+X is to the right: the camera looks along +Z).
   EXPECT_TRUE(Near(image.ColorAt(100, 90), {0, 0, 1})) << Describe(image.ColorAt(100, 90));
-  EXPECT_TRUE(Near(image.ColorAt(220, 90), {0.9f, 0.9f, 0.9f})) << Describe(image.ColorAt(220, 90));
+  EXPECT_TRUE(Near(image.ColorAt(220, 90), ColorSpace::Encode({0.9f, 0.9f, 0.9f}))) << Describe(image.ColorAt(220, 90));
   EXPECT_EQ(shared.color(), (Color{0.9f, 0.9f, 0.9f, 1}));
   EXPECT_EQ(pipeline->stats().drawCalls, 1) << "both cubes share a mesh: one instanced draw";
 
@@ -150,6 +151,63 @@ TEST_F(RenderPictureTest, PrivateMaterialRecoloursOnlyItsRenderer) {
   a.SetEnabled(false);
   image = Draw();
   EXPECT_TRUE(Near(image.ColorAt(100, 90), Color::Black()));
+}
+
+// Linear colours reach the screen sRGB-encoded, the same way whichever path draws them: a clear,
+// an unlit mesh, a UI rectangle. Linear 0.2 reads as about 0.48 on screen (0.2 unencoded is dark).
+TEST_F(RenderPictureTest, EveryPathEncodesLinearColoursAsSrgb) {
+  World& w = te.world();
+  Camera& cam = AddCamera(w, {0, 0, -6}, {0, 0, 0});
+  cam.SetClearFlags(CameraClearFlags::SolidColor);
+  const Color grey{0.2f, 0.2f, 0.2f, 1}, orange{0.8f, 0.3f, 0.05f, 1};
+  cam.SetBackgroundColor(grey);
+  Material flat{"Flat", orange};
+  flat.SetLit(false);
+  AddMesh(w, MeshShapes::Box({2, 2, 2}), flat, {-2, 0, 0});
+  UiDrawList hud;
+  AddHudRect(hud, kWidth - 60, 70, 40, 40, orange);  // right of the middle
+  PixelImage image = Draw(&hud);
+  struct Case {
+    const char* what;
+    int x, y;
+    Color linear;
+  } cases[] = {{"clear colour", kWidth / 2, 10, grey},
+               {"unlit mesh", 90, kHeight / 2, orange},
+               {"UI rectangle", kWidth - 40, kHeight - 90, orange}};
+  for (const Case& c : cases) {
+    const Color got = image.ColorAt(c.x, c.y);
+    EXPECT_TRUE(Near(got, ColorSpace::Encode(c.linear), 0.02f))
+        << c.what << ": " << Describe(got) << ", expected " << Describe(ColorSpace::Encode(c.linear));
+  }
+  EXPECT_NEAR(ColorSpace::Encode(grey).r, 0.484f, 0.002f);
+  EXPECT_NEAR(ColorSpace::Decode(ColorSpace::Encode(orange)).g, orange.g, 1e-5f);
+}
+
+// Closed meshes show only their outside: from inside a box nothing of it is drawn, from outside
+// its near faces are. A double-sided material draws the inside too, and a mirrored node (one
+// negative scale) is still seen from outside.
+TEST_F(RenderPictureTest, BackFacesOfClosedMeshesAreCulled) {
+  World& w = te.world();
+  Camera& cam = AddCamera(w, {0, 0, 0}, {0, 0, 1});
+  cam.SetClearFlags(CameraClearFlags::SolidColor);
+  cam.SetBackgroundColor(Color::Black());
+  Material red{"Red", {1, 0, 0, 1}};
+  red.SetLit(false);
+  auto box = MeshShapes::Box({4, 4, 4});
+  MeshRenderer& around = AddMesh(w, box, red, {0, 0, 0}, "Around");  // the camera is inside it
+  const auto centre = [&] { return Draw().ColorAt(kWidth / 2, kHeight / 2); };
+  EXPECT_TRUE(Near(centre(), Color::Black())) << "inside a box, its back faces must be culled: " << Describe(centre());
+
+  red.SetDoubleSided(true);
+  EXPECT_TRUE(Near(centre(), {1, 0, 0})) << "a double-sided material draws back faces: " << Describe(centre());
+  red.SetDoubleSided(false);
+
+  around.node().transform().SetPosition({0, 0, 8});  // now in front of the camera
+  EXPECT_TRUE(Near(centre(), {1, 0, 0})) << "front faces are drawn: " << Describe(centre());
+  around.node().transform().SetLocalScale({-1, 1, 1});
+  EXPECT_TRUE(Near(centre(), {1, 0, 0})) << "a mirrored box keeps its outside: " << Describe(centre());
+  around.node().transform().SetPosition({0, 0, 0});
+  EXPECT_TRUE(Near(centre(), Color::Black())) << "and culls its inside: " << Describe(centre());
 }
 
 TEST_F(RenderPictureTest, BadScreenshotPathsFailWithAMessage) {

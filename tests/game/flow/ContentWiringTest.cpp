@@ -5,10 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "artkit/ArtKitTypes.h"
 #include "databank/DataProvider.h"
 #include "databank/EventProvider.h"
+#include "engine/animation/AnimationTypes.h"
 #include "engine/content/SceneList.h"
 #include "engine/reflection/Registration.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/Light.h"
+#include "engine/rendering/RenderingTypes.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiTypes.h"
 #include "game/GameFixture.h"
 #include "game/flow/Extensions.h"
 
@@ -49,8 +56,16 @@ class ContentWiring : public GameFixture {
 };
 
 TEST_F(ContentWiring, TheLevelSceneOfTheBuildListWiresTheGamesEventsToTheGameManager) {
+  // What the level shows (camera, light, models, HUD) is content too.
+  engine::RegisterRenderingTypes();
+  engine::RegisterAnimationTypes();
+  engine::RegisterUiTypes();
+  artkit::RegisterArtKitTypes();
   Use(std::string(SPINFORGE_TEST_CONTENT_DIR));
   EXPECT_EQ(t.engine.scenes().activeSceneName(), "Level");
+  ASSERT_NE(engine::Camera::main(), nullptr) << "the level needs a camera tagged MainCamera";
+  EXPECT_NE(engine::Light::sun(), nullptr);
+  EXPECT_NE(t.world().FindFirstActive<engine::Text>(), nullptr) << "the HUD";
   t.Frames(2);
   Extensions::Set<int>(Datakeys::CoinsInLevel, 10);
   EventProvider<>::Invoke("OnLevelStart");

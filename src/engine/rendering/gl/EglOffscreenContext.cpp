@@ -75,7 +75,10 @@ EglOffscreenContext::~EglOffscreenContext() {
   if (!m_display) return;
   eglMakeCurrent(m_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
   if (m_context) eglDestroyContext(m_display, m_context);
-  eglTerminate(m_display);
+  // The display stays initialised for the rest of the process: terminating it unloads the
+  // driver, the next context would load it again (tens of milliseconds with a software
+  // rasteriser), and the driver's own small start-up allocations would read as leaks of an
+  // unloaded library at exit. eglInitialize on an initialised display is cheap.
   eglReleaseThread();
 }
 

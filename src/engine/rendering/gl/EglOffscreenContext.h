@@ -8,7 +8,8 @@
 //   auto context = EglOffscreenContext::Create(error);   // current on this thread on success
 //   if (!context) Log::Error(error);
 //
-// Lifetime: one at a time per process; destroying it releases the context and the display.
+// Lifetime: one at a time per process; destroying it releases the context. The EGL display (and
+// so the driver) stays initialised until the process ends, so later contexts start quickly.
 // Threading: current on the creating thread only.
 
 #include <memory>

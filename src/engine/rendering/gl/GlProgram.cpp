@@ -10,7 +10,9 @@ namespace engine::gl {
 namespace {
 
 GLuint Compile(GLenum stage, std::string_view body, bool gles, std::string& log) {
-  const std::string source = Prelude(gles) + std::string(body);
+  std::string source = Prelude(gles);
+  if (stage == GL_FRAGMENT_SHADER) source += kFragmentOutput;
+  source += body;
   GLuint shader = glCreateShader(stage);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/rendering/ColorSpace.h"
 #include "engine/rendering/gl/GlShaderSources.h"
 #include "engine/ui/UiDrawList.h"
 #include "engine/ui/UiTextures.h"
@@ -305,6 +306,7 @@ void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
   glDepthMask(GL_TRUE);
   switch (pass.clearFlags) {
     case CameraClearFlags::Skybox:
+      glDisable(GL_CULL_FACE);
       glClear(GL_DEPTH_BUFFER_BIT);
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_BLEND);
@@ -317,10 +319,13 @@ void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
       glDrawArrays(GL_TRIANGLES, 0, 3);
       ++m_stats.drawCalls;
       break;
-    case CameraClearFlags::SolidColor:
-      glClearColor(pass.background.r, pass.background.g, pass.background.b, pass.background.a);
+    case CameraClearFlags::SolidColor: {
+      // Clears skip the shaders, so the background is encoded here like every drawn colour.
+      const Color c = ColorSpace::Encode(pass.background);
+      glClearColor(c.r, c.g, c.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
+    }
     case CameraClearFlags::DepthOnly:
       glClear(GL_DEPTH_BUFFER_BIT);
       break;
@@ -330,7 +335,6 @@ void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
-  glDisable(GL_CULL_FACE);  // content is not guaranteed closed or consistently wound
   glUseProgram(m_mesh.id());
   glUniformMatrix4fv(m_mesh.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.data());
   const Vec3 d = frame.light.direction;
@@ -346,11 +350,25 @@ void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  // Shadows lie under characters, so they go before blended geometry and sprites.
+  // Shadows lie under characters, so they go before blended geometry and sprites. Sprites and
+  // ribbons face whichever way they were built: never culled.
+  glDisable(GL_CULL_FACE);
   DrawEffects(frame, pass);
   glUseProgram(m_mesh.id());
   DrawBatches(pass.blended);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::SetFaces(bool doubleSided, bool mirrored) {
+  if (doubleSided) {
+    glDisable(GL_CULL_FACE);
+    return;
+  }
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  // Meshes are wound clockwise seen from the front in a left-handed world; the camera's matrices
+  // keep that clockwise on screen, and a mirrored node turns it around.
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
 }
 
 void GlRenderBackend::DrawBatches(const std::vector<MeshBatch>& batches) {
@@ -363,6 +381,7 @@ void GlRenderBackend::DrawBatches(const std::vector<MeshBatch>& batches) {
     glUniform1i(firstTexel, static_cast<GLint>(b.firstTexel));
     glUniform1i(stride, InstanceStride(b.boneCount));
     glUniform1i(bones, b.boneCount);
+    SetFaces(b.doubleSided, b.mirrored);
     glBindVertexArray(gpu->vao);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(b.instanceCount));
@@ -411,7 +430,9 @@ unsigned GlRenderBackend::UiTextureFor(const RenderFrame& frame, int id, bool& c
   if (coverage)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, t->width, t->height, 0, GL_RED, GL_UNSIGNED_BYTE, t->pixels.data());
   else
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels.data());
+    // Colour pixels are sRGB-encoded, as files store them: sampling decodes them to linear.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 t->pixels.data());
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -427,6 +448,7 @@ void GlRenderBackend::DrawUi(const RenderFrame& frame) {
   if (!ui || ui->commands.empty() || ui->vertices.empty() || ui->indices.empty()) return;
   glViewport(0, 0, frame.width, frame.height);
   glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -472,7 +494,7 @@ void GlRenderBackend::DrawUi(const RenderFrame& frame) {
   glDepthMask(GL_TRUE);
 }
 
-bool GlRenderBackend::ReadPixels(Image& out) {
+bool GlRenderBackend::ReadPixels(PixelImage& out) {
   if (!m_submitted) return false;
   out.width = m_lastWidth;
   out.height = m_lastHeight;

@@ -34,7 +34,7 @@ class GlRenderBackend final : public RenderBackend {
   std::string_view name() const override { return m_gles ? "OpenGL ES" : "OpenGL"; }
   void Submit(const RenderFrame& frame) override;
   RenderStats lastStats() const override { return m_stats; }
-  bool ReadPixels(Image& out) override;
+  bool ReadPixels(PixelImage& out) override;
 
   bool gles() const { return m_gles; }
   // The context's version text, e.g. "4.5 (Core Profile) Mesa 22.3.6".
@@ -54,6 +54,8 @@ class GlRenderBackend final : public RenderBackend {
   void UploadInstances(const RenderFrame& frame);
   void DrawPass(const RenderFrame& frame, const CameraPass& pass);
   void DrawBatches(const std::vector<MeshBatch>& batches);
+  // Back-face culling for one batch (off for double-sided materials).
+  void SetFaces(bool doubleSided, bool mirrored);
   void DrawEffects(const RenderFrame& frame, const CameraPass& pass);
   void DrawUi(const RenderFrame& frame);
   unsigned UiTextureFor(const RenderFrame& frame, int id, bool& coverage);

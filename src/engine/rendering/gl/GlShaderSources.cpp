@@ -7,6 +7,17 @@ std::string Prelude(bool gles) {
   return "#version 330 core\n";
 }
 
+// Colours are linear everywhere else (materials, lights, sky, UI tints); the screen expects sRGB.
+// Blending happens after this, in encoded values: close enough for soft effects and glyph edges,
+// and the only way GLES 3.0 windows can do it. Black, white and pure primaries are unchanged.
+const std::string_view kFragmentOutput = R"(
+vec3 EncodeSrgb(vec3 linear) {
+  vec3 c = clamp(linear, 0.0, 1.0);
+  return mix(c * 12.92, 1.055 * pow(c, vec3(1.0 / 2.4)) - 0.055, step(vec3(0.0031308), c));
+}
+vec4 EncodeOutput(vec4 linear) { return vec4(EncodeSrgb(linear.rgb), linear.a); }
+)";
+
 // Every mesh is drawn instanced; a plain mesh is a skinned one with no bones, whose vertices all
 // follow the last palette matrix (the node's). Instance records live in a float texture so that a
 // crowd of one kind of character is one draw, however many bones each has.
@@ -67,7 +78,7 @@ void main() {
   vec3 n = len > 0.0 ? vNormal / len : vec3(0.0, 1.0, 0.0);
   vec3 light = uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
   vec3 rgb = vColor.rgb * mix(vec3(1.0), light, vEmission.w) + vEmission.rgb;
-  fragColor = vec4(rgb, vColor.a);
+  fragColor = EncodeOutput(vec4(rgb, vColor.a));
 }
 )";
 
@@ -95,7 +106,7 @@ void main() {
   vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
   vec3 rgb = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6))
                           : mix(uHorizon, uNadir, min(-dir.y * 4.0, 1.0));
-  fragColor = vec4(rgb, 1.0);
+  fragColor = EncodeOutput(vec4(rgb, 1.0));
 }
 )";
 
@@ -125,7 +136,7 @@ void main() {
   else edge = 1.0 - smoothstep(0.25, 1.0, length(vUv));
   float a = vColor.a * edge;
   if (a < 0.004) discard;
-  fragColor = vec4(vColor.rgb, a);
+  fragColor = EncodeOutput(vec4(vColor.rgb, a));
 }
 )";
 
@@ -151,7 +162,8 @@ uniform int uCoverage;  // 1: the texture is a single-channel coverage mask (gly
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
-  fragColor = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+  // Colour images are uploaded as sRGB textures, so t arrives linear like the tint.
+  fragColor = EncodeOutput(uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t);
 }
 )";
 

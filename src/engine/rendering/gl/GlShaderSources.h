@@ -17,6 +17,11 @@ enum Attribute : unsigned { kPosition = 0, kNormal = 1, kColor = 2, kBones = 3, 
 // Instance texture width in texels (records wrap onto following rows).
 inline constexpr int kInstanceTextureWidth = 1024;
 
+// Put before every fragment shader's body: EncodeOutput(linear) is each shader's last step, so
+// the picture is sRGB-encoded the same way in a window, offscreen, and on OpenGL ES 3.0 (where
+// the window's framebuffer cannot be asked to encode).
+extern const std::string_view kFragmentOutput;
+
 extern const std::string_view kMeshVertex;
 extern const std::string_view kMeshFragment;
 extern const std::string_view kSkyVertex;

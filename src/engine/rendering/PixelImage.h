@@ -1,5 +1,5 @@
 #pragma once
-// Image: 8-bit RGBA pixels, rows from the top (as PNG files and screenshots store them).
+// PixelImage: 8-bit RGBA pixels, rows from the top (as PNG files and screenshots store them).
 
 #include <cstdint>
 #include <vector>
@@ -8,7 +8,7 @@
 
 namespace engine {
 
-struct Image {
+struct PixelImage {
   int width = 0, height = 0;          // pixels
   std::vector<std::uint8_t> rgba;     // width * height * 4 bytes
 
