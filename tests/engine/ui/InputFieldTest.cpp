@@ -21,6 +21,13 @@ class InputFields : public UiTest {
     field->onValueChanged.Add([this](std::string t) { changes.push_back(t); });
     field->onEndEdit.Add([this](std::string t) { ends.push_back(t); });
   }
+  // The world outlives this fixture's members: a field still editing ends its edit when the world
+  // tears it down, and must not report into vectors that are already gone.
+  void TearDown() override {
+    field->onValueChanged.Clear();
+    field->onEndEdit.Clear();
+    UiTest::TearDown();
+  }
   engine::InputField* field = nullptr;
   engine::Text* label = nullptr;
   std::vector<std::string> changes, ends;
