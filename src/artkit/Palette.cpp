@@ -34,8 +34,8 @@ engine::Color Hair() { return FromSrgb(110, 62, 30); }
 engine::Color Boots() { return FromSrgb(70, 45, 35); }
 engine::Color Shirt() { return FromSrgb(40, 200, 120); }
 engine::Color Trousers() { return FromSrgb(50, 70, 140); }
-engine::Color BruteSkin() { return FromSrgb(120, 170, 60); }
-engine::Color RunnerSkin() { return FromSrgb(170, 215, 80); }
+engine::Color BruteSkin() { return FromSrgb(150, 100, 75); }  // earthy: stands out on the grass
+engine::Color RunnerSkin() { return FromSrgb(160, 125, 200); }
 engine::Color BossSkin() { return FromSrgb(200, 60, 60); }
 engine::Color Horn() { return FromSrgb(245, 235, 210); }
 engine::Color Eye() { return FromSrgb(255, 240, 60); }
