@@ -12,18 +12,18 @@
 #include "CommandLine.h"
 #include "DesktopControls.h"
 #include "TypeRegistration.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/core/Resources.h"
-#include "engine/prefs/PreferenceStore.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/SceneList.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/rendering/Camera.h"
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
-#include "engine/rendering/Camera.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/UiDrawList.h"
@@ -43,7 +43,6 @@ void FollowPictureSize(int width, int height) {
   engine::Camera::SetScreenSize(width, height);
 }
 
-
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
   g_stop = 1;
@@ -51,8 +50,9 @@ void OnSignal(int) {
 
 // --check-content: every error on its own line, then a summary; 1 when there is any error.
 int CheckContent(const Options& options) {
-  std::filesystem::path dir =
-      options.checkContentDir.empty() ? engine::Resources::ContentRoot() : std::filesystem::path(options.checkContentDir);
+  std::filesystem::path dir = options.checkContentDir.empty()
+                                  ? engine::Resources::ContentRoot()
+                                  : std::filesystem::path(options.checkContentDir);
   if (!std::filesystem::is_directory(dir)) {
     std::fprintf(stderr, "spinforge: --check-content: '%s' is not a directory\n", dir.string().c_str());
     return 2;
@@ -198,7 +198,8 @@ int main(int argc, char** argv) {
         if (screenshot && ran == frames) {
           std::string error;
           if (pipeline->SaveScreenshot(options.screenshotPath, error)) {
-            std::printf("spinforge: screenshot of frame %lld written to %s\n", ran, options.screenshotPath.c_str());
+            std::printf("spinforge: screenshot of frame %lld written to %s\n", ran,
+                        options.screenshotPath.c_str());
           } else {
             std::fprintf(stderr, "spinforge: --screenshot: %s\n", error.c_str());
             exitCode = 1;
@@ -207,15 +208,17 @@ int main(int argc, char** argv) {
         if (window) window->SwapBuffers();
       }
       if (screenshot && ran < frames && exitCode == 0) {
-        std::fprintf(stderr, "spinforge: --screenshot: the run ended after %lld of %lld frames; no screenshot\n",
-                     ran, frames);
+        std::fprintf(stderr,
+                     "spinforge: --screenshot: the run ended after %lld of %lld frames; no screenshot\n", ran,
+                     frames);
         exitCode = 1;
       }
       const double seconds = engine.clock().realtimeSinceStartup;
       if (windowed && seconds > 0)
-        std::printf("spinforge: %lld frames, %.2f seconds (%.1f frames per second), scene \"%s\" (build index %d)\n",
-                    ran, seconds, static_cast<double>(ran) / seconds, engine.scenes().activeSceneName().c_str(),
-                    engine.scenes().activeSceneIndex());
+        std::printf(
+            "spinforge: %lld frames, %.2f seconds (%.1f frames per second), scene \"%s\" (build index %d)\n",
+            ran, seconds, static_cast<double>(ran) / seconds, engine.scenes().activeSceneName().c_str(),
+            engine.scenes().activeSceneIndex());
       else
         std::printf("spinforge: %lld frames, %.2f simulated seconds, scene \"%s\" (build index %d)\n", ran,
                     seconds, engine.scenes().activeSceneName().c_str(), engine.scenes().activeSceneIndex());

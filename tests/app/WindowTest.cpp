@@ -20,9 +20,13 @@ TEST(Window, OpensOnAVirtualDisplayRunsFramesAndWritesAScreenshot) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path shot = dir / "window.png";
-  const std::string command = "xvfb-run -a -s '-screen 0 640x480x24' " + std::string(SPINFORGE_BINARY) +
-                              " --frames 20 --width 320 --height 240 --screenshot " + shot.string() +
-                              " --prefs " + (dir / "save.sqlite3").string() + " 2>&1";
+  // Leak checking is off for this one child: the X11, D-Bus and GL driver libraries a window
+  // loads keep start-up allocations whose stacks the sanitizer cannot name (they are unloaded by
+  // exit). Our own code's leaks are checked by the offscreen program tests.
+  const std::string command =
+      "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\" xvfb-run -a -s '-screen 0 640x480x24' " +
+      std::string(SPINFORGE_BINARY) + " --frames 20 --width 320 --height 240 --screenshot " + shot.string() +
+      " --prefs " + (dir / "save.sqlite3").string() + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;
