@@ -76,6 +76,14 @@ class IDropHandler {
   virtual void OnDrop(PointerEventData& eventData) = 0;
 };
 
+// Sent to the first handler above the element under the mouse when the wheel turns; the lines
+// turned are in eventData.scrollDelta (y > 0 scrolls up, towards the start of a list).
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
 // Selection: the element pressed last that can be selected (entry fields take keyboard focus).
 class ISelectHandler {
  public:

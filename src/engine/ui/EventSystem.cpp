@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <string>
 
@@ -97,6 +98,20 @@ void EventSystem::Update() {
     if (!listed) states.push_back(*mouse);
   }
   Process(states);
+  Vec2 wheel = input.wheelThisFrame();
+  if (wheel.x != 0 || wheel.y != 0) ProcessScroll(wheel);
+}
+
+void EventSystem::ProcessScroll(Vec2 lines, int pointerId) {
+  if (!std::isfinite(lines.x) || !std::isfinite(lines.y)) return;
+  auto it = m_pointers->find(pointerId);
+  if (it == m_pointers->end()) return;
+  PointerEventData& data = it->second;
+  Node* hit = data.pointerCurrentRaycast.node.Get();
+  if (!hit) return;
+  data.scrollDelta = lines;
+  ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(data); });
+  data.scrollDelta = {};
 }
 
 void EventSystem::Raycast(Vec2 p, std::vector<RaycastResult>& out) const {

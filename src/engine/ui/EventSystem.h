@@ -9,6 +9,7 @@
 //                    first drag handler above the pressed element, wherever the pointer goes;
 //                    starting a drag on another node than the pressed one cancels the press
 //   up, click, drop, end drag   on release; click only when released over the pressed node
+//   scroll           the mouse wheel, to the first scroll handler above what the mouse is over
 // Each pointer id is followed on its own, so two fingers work at once. A pointer that vanishes
 // without a release (cancelled touch) gets up and end drag but no click. Disabling the event
 // system forgets every pointer without sending anything.
@@ -54,6 +55,10 @@ class EventSystem : public Component {
   // One frame of pointer handling from these states (what Input::pointers() gives, plus the
   // mouse when it hovers). Pointers missing from the list since the last call are cancelled.
   void Process(std::span<const PointerState> pointers);
+  // Sends the wheel's lines (Input::wheelThisFrame) to the scroll handler under the pointer, as
+  // raycast by the last Process. Nothing happens for a pointer that is not followed or is over
+  // no element. Update calls it after Process for the mouse.
+  void ProcessScroll(Vec2 lines, int pointerId = kMousePointerId);
 
   // Every raycast target under the screen point, topmost first. Brings the layout up to date.
   void RaycastAll(Vec2 screenPosition, std::vector<RaycastResult>& results);

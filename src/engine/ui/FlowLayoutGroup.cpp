@@ -28,11 +28,18 @@ struct Row {
 }  // namespace
 
 void FlowLayoutGroup::OnEnabled() {
-  if (auto* rt = RectTransform::Of(node())) rt->mutableParts().groups.push_back(this);
+  if (auto* rt = RectTransform::Of(node())) rt->mutableParts().layouts.push_back(this);
 }
 
 void FlowLayoutGroup::OnDisabled() {
-  if (auto* rt = RectTransform::Of(node())) std::erase(rt->mutableParts().groups, this);
+  if (auto* rt = RectTransform::Of(node())) std::erase(rt->mutableParts().layouts, static_cast<LayoutController*>(this));
+}
+
+bool FlowLayoutGroup::MeasureContent(int axis, float& size) {
+  if (axis != 1) return false;
+  SetLayout();
+  size = m_contentHeight;
+  return true;
 }
 
 void FlowLayoutGroup::SetLayout() {

@@ -16,6 +16,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
+#include "engine/ui/LayoutController.h"
 #include "engine/ui/TextLayout.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ struct RectOffset {
   constexpr bool operator==(const RectOffset&) const = default;
 };
 
-class FlowLayoutGroup : public Component {
+class FlowLayoutGroup : public Component, public LayoutController {
   SPINFORGE_COMPONENT_FULL(FlowLayoutGroup, "Engine.FlowLayoutGroup")
 
  public:
@@ -40,7 +41,9 @@ class FlowLayoutGroup : public Component {
   FlowLayoutGroup(const FlowLayoutGroup&) = default;
 
   // Lays out the direct children now (nested groups are the rebuilder's business).
-  void SetLayout();
+  void SetLayout() override;
+  // Height only: the rows at the current width (lays them out to know).
+  bool MeasureContent(int axis, float& size) override;
   // Height of the rows at the current width, padding included (canvas units).
   float contentHeight() const { return m_contentHeight; }
   int rowCount() const { return m_rows; }

@@ -1,7 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/core/Node.h"
-#include "engine/ui/FlowLayoutGroup.h"
+#include "engine/ui/LayoutController.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -12,8 +12,13 @@ void RunGroups(Node& node) {
   if (!node.activeSelf()) return;
   for (const auto& child : node.children()) RunGroups(*child);
   if (auto* rt = RectTransform::Of(node)) {
-    auto groups = rt->parts().groups;  // a group's layout may enable or disable others
-    for (FlowLayoutGroup* group : groups) group->SetLayout();
+    if (rt->parts().layouts.empty()) return;
+    auto layouts = rt->parts().layouts;  // a layout may enable or disable others
+    // Fitters size the node before its groups place the children inside it.
+    for (LayoutController* l : layouts)
+      if (l->LayoutPhase() == 0) l->SetLayout();
+    for (LayoutController* l : layouts)
+      if (l->LayoutPhase() != 0) l->SetLayout();
   }
 }
 

@@ -24,6 +24,7 @@ class PointerEventData {
   Vec2 position;
   Vec2 delta;          // since the previous frame
   Vec2 pressPosition;  // where the current press began
+  Vec2 scrollDelta;    // wheel lines this frame (y > 0 scrolls up); set for scroll events only
   double clickTime = 0;
   int clickCount = 0;  // presses in quick succession on the same object (a double click is 2)
 

@@ -23,7 +23,7 @@
 //
 // The root of a canvas (the node with the Canvas component) takes its rectangle from the screen;
 // its own anchors and offsets are ignored. Everything is computed on demand from the parent
-// chain, so values are current right after any change; layout groups (FlowLayoutGroup) move their
+// chain, so values are current right after any change; layout groups (FlowLayoutGroup, VerticalLayoutGroup) move their
 // children only when they rebuild (each frame before drawing, or LayoutRebuilder on demand).
 // The node Transforms (the canvas root's holds the screen placement and scale factor) are brought
 // in line by the same pass, so Transform world positions are screen pixels once it has run:
@@ -44,8 +44,8 @@ namespace engine {
 
 class Canvas;
 class CanvasGroup;
-class FlowLayoutGroup;
 class Graphic;
+class LayoutController;
 
 class RectTransform : public Component {
   SPINFORGE_COMPONENT_FULL(RectTransform, "Engine.RectTransform")
@@ -108,7 +108,7 @@ class RectTransform : public Component {
   // no type lookups. Pointers are removed before their component is disabled or destroyed.
   struct Parts {
     std::vector<Graphic*> graphics;
-    std::vector<FlowLayoutGroup*> groups;
+    std::vector<LayoutController*> layouts;  // layout groups and size fitters
     std::vector<CanvasGroup*> canvasGroups;
     int masks = 0;
     Canvas* canvas = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/reflection/Registration.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/FlowLayoutGroup.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Sprite.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -237,6 +240,47 @@ void RegisterUiTypes() {
                                                       Help("canvas units, x in rows, y between rows"))
       .property("childAlignment", &FlowLayoutGroup::childAlignment)(FieldKind(), Authored())
       .property("fitHeightToContent", &FlowLayoutGroup::fitHeightToContent)(FieldKind(), Authored());
+
+  DeclareComponent<VerticalLayoutGroup, Component>();
+  registration::class_<VerticalLayoutGroup>(FullNameOf<VerticalLayoutGroup>())
+      .property("padding", &VerticalLayoutGroup::padding)(FieldKind(), Authored())
+      .property("spacing", &VerticalLayoutGroup::spacing)(FieldKind(), Authored(),
+                                                          Help("canvas units between two children"))
+      .property("childAlignment", &VerticalLayoutGroup::childAlignment)(FieldKind(), Authored())
+      .property("childControlWidth", &VerticalLayoutGroup::childControlWidth)(FieldKind(), Authored())
+      .property("childControlHeight", &VerticalLayoutGroup::childControlHeight)(FieldKind(), Authored())
+      .property("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth)(FieldKind(), Authored());
+
+  registration::enumeration<ContentSizeFitter::FitMode>("Engine.ContentSizeFitMode")(
+      rttr::value("Unconstrained", ContentSizeFitter::FitMode::Unconstrained),
+      rttr::value("PreferredSize", ContentSizeFitter::FitMode::PreferredSize));
+  DeclareComponent<ContentSizeFitter, Component>();
+  registration::class_<ContentSizeFitter>(FullNameOf<ContentSizeFitter>())
+      .property("horizontalFit", &ContentSizeFitter::horizontalFit)(FieldKind(), Authored())
+      .property("verticalFit", &ContentSizeFitter::verticalFit)(FieldKind(), Authored());
+
+  registration::enumeration<ScrollRect::MovementType>("Engine.ScrollMovementType")(
+      rttr::value("Unrestricted", ScrollRect::MovementType::Unrestricted),
+      rttr::value("Elastic", ScrollRect::MovementType::Elastic),
+      rttr::value("Clamped", ScrollRect::MovementType::Clamped));
+  DeclareComponent<ScrollRect, Component>();
+  registration::class_<ScrollRect>(FullNameOf<ScrollRect>())
+      .property("content", &ScrollRect::content)(FieldKind(), Authored())
+      .property("viewport", &ScrollRect::viewport)(FieldKind(), Authored(), Help("empty: this node"))
+      .property("horizontal", &ScrollRect::horizontal)(FieldKind(), Authored())
+      .property("vertical", &ScrollRect::vertical)(FieldKind(), Authored())
+      .property("movementType", &ScrollRect::movementType)(FieldKind(), Authored())
+      .property("elasticity", &ScrollRect::elasticity)(FieldKind(), Authored(), Help("seconds to spring back"))
+      .property("inertia", &ScrollRect::inertia)(FieldKind(), Authored())
+      .property("decelerationRate", &ScrollRect::decelerationRate)(FieldKind(), Authored(), Range(0, 1),
+                                                                   Help("speed left after one second"))
+      .property("scrollSensitivity", &ScrollRect::scrollSensitivity)(FieldKind(), Authored(),
+                                                                     Help("screen pixels per wheel line"))
+      .property("onValueChanged", &ScrollRect::onValueChanged)(FieldKind(), Authored())
+      .property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition)(
+          PropertyKind())
+      .method("StopMovement", &ScrollRect::StopMovement);
+  DeclareHandle<ScrollRect>();
 
   DeclareComponent<EventSystem, Component>();
   registration::class_<EventSystem>(FullNameOf<EventSystem>())

@@ -4,6 +4,7 @@
 #include "engine/reflection/Reflection.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTypes.h"
 
@@ -78,7 +79,8 @@ TEST(UiTypes, RegisterTheUiComponentsForContent) {
   for (const auto& t : module->types) types.push_back(Registry::FullName(t));
   for (const char* expected : {"Engine.RectTransform", "Engine.Canvas", "Engine.Image", "Engine.Text",
                                "Engine.Button", "Engine.Toggle", "Engine.ToggleGroup", "Engine.Slider",
-                               "Engine.InputField", "Engine.FlowLayoutGroup", "Engine.EventSystem"})
+                               "Engine.InputField", "Engine.FlowLayoutGroup", "Engine.VerticalLayoutGroup",
+                               "Engine.ContentSizeFitter", "Engine.ScrollRect", "Engine.EventSystem"})
     EXPECT_NE(std::find(types.begin(), types.end(), expected), types.end()) << expected;
 
   testing_support::TestEngine test;
@@ -96,6 +98,31 @@ TEST(UiTypes, RegisterTheUiComponentsForContent) {
   ASSERT_NE(rt, nullptr);
   EXPECT_TRUE(anchored->Set(*rt, rttr::variant(Vec2{3, 4})));
   EXPECT_EQ(rt->anchoredPosition(), (Vec2{3, 4}));
+
+  // The scroll list's parts are authored in content files: every field a page sets is marked.
+  struct Authored {
+    const char* type;
+    std::vector<const char*> members;
+  };
+  const Authored authored[] = {
+      {"Engine.ScrollRect",
+       {"content", "viewport", "horizontal", "vertical", "movementType", "elasticity", "inertia",
+        "decelerationRate", "scrollSensitivity", "onValueChanged"}},
+      {"Engine.VerticalLayoutGroup",
+       {"padding", "spacing", "childAlignment", "childControlWidth", "childControlHeight",
+        "childForceExpandWidth"}},
+      {"Engine.ContentSizeFitter", {"horizontalFit", "verticalFit"}},
+  };
+  for (const auto& a : authored)
+    for (const char* name : a.members) {
+      auto m = Registry::FindMember(Registry::FindType(a.type), name);
+      ASSERT_TRUE(m) << a.type << "." << name;
+      EXPECT_TRUE(m->authored) << a.type << "." << name;
+    }
+  auto& scroll = node.AddComponent<engine::ScrollRect>();
+  auto movement = Registry::FindMember(Registry::FindType("Engine.ScrollRect"), "movementType");
+  EXPECT_TRUE(movement->Set(scroll, rttr::variant(engine::ScrollRect::MovementType::Clamped)));
+  EXPECT_EQ(scroll.movementType, engine::ScrollRect::MovementType::Clamped);
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "engine/ui/ContentSizeFitter.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void ContentSizeFitter::OnEnabled() {
+  if (auto* rt = RectTransform::Of(node())) rt->mutableParts().layouts.push_back(this);
+}
+
+void ContentSizeFitter::OnDisabled() {
+  if (auto* rt = RectTransform::Of(node()))
+    std::erase(rt->mutableParts().layouts, static_cast<LayoutController*>(this));
+}
+
+void ContentSizeFitter::SetLayout() {
+  auto* self = RectTransform::Of(node());
+  if (!self) return;
+  const RectTransform::Axis axes[2] = {RectTransform::Axis::Horizontal, RectTransform::Axis::Vertical};
+  const FitMode fits[2] = {horizontalFit, verticalFit};
+  for (int i = 0; i < 2; ++i) {
+    if (fits[i] != FitMode::PreferredSize) continue;
+    float size = 0;
+    if (!LayoutUtility::ContentPreferredSize(*self, axes[i], size)) {
+      if (!*m_warned) {
+        *m_warned = true;
+        Log::Warning("ContentSizeFitter on '" + node().name() +
+                     "' has nothing to measure: add a VerticalLayoutGroup or a Text to the same node, "
+                     "or set its fit modes to Unconstrained");
+      }
+      return;
+    }
+    self->SetSizeWithCurrentAnchors(axes[i], std::max(0.0f, size));
+  }
+}
+
+}  // namespace engine

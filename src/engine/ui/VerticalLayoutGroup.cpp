@@ -1,0 +1,97 @@
+#include "engine/ui/VerticalLayoutGroup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Node.h"
+#include "engine/ui/LayoutUtility.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+namespace {
+
+float Sane(float v) {
+  return std::isfinite(v) ? v : 0.0f;
+}
+
+}  // namespace
+
+void VerticalLayoutGroup::OnEnabled() {
+  if (auto* rt = RectTransform::Of(node())) rt->mutableParts().layouts.push_back(this);
+}
+
+void VerticalLayoutGroup::OnDisabled() {
+  if (auto* rt = RectTransform::Of(node()))
+    std::erase(rt->mutableParts().layouts, static_cast<LayoutController*>(this));
+}
+
+void VerticalLayoutGroup::CalculateLayout() {
+  auto& items = *m_items;
+  items.clear();
+  m_preferredWidth = m_preferredHeight = 0;
+  auto* self = RectTransform::Of(node());
+  if (!self) return;
+  RectOffset pad{Sane(padding.left), Sane(padding.right), Sane(padding.top), Sane(padding.bottom)};
+  float gap = std::max(0.0f, Sane(spacing));
+  UiRect area = self->rect();
+  float available = std::max(0.0f, area.width - pad.left - pad.right);
+
+  float widest = 0, stack = 0;
+  for (const auto& child : node().children()) {
+    if (!child->activeSelf()) continue;
+    auto* rt = RectTransform::Of(*child);
+    if (!rt) continue;
+    UiRect r = rt->RectIn(area);
+    Vec2 size{r.width, r.height};
+    if (childControlWidth) {
+      float preferred = LayoutUtility::PreferredSize(*rt, RectTransform::Axis::Horizontal);
+      size.x = childForceExpandWidth ? available : std::min(std::max(0.0f, preferred), available);
+      // The width goes on now so that a wrapped text below is measured at the width it will get.
+      if (size.x != r.width) {
+        Vec2 pivot = rt->pivot();
+        rt->SetDriven({0, 1}, {0, 1}, size, {pivot.x * size.x, -(1 - pivot.y) * size.y}, area);
+      }
+    }
+    if (childControlHeight)
+      size.y = std::max(0.0f, LayoutUtility::PreferredSize(*rt, RectTransform::Axis::Vertical));
+    widest = std::max(widest, childControlWidth && childForceExpandWidth
+                                  ? LayoutUtility::PreferredSize(*rt, RectTransform::Axis::Horizontal)
+                                  : size.x);
+    stack += (items.empty() ? 0.0f : gap) + size.y;
+    items.push_back({rt, size});
+  }
+  m_preferredWidth = widest + pad.left + pad.right;
+  m_preferredHeight = stack + pad.top + pad.bottom;
+}
+
+bool VerticalLayoutGroup::MeasureContent(int axis, float& size) {
+  CalculateLayout();
+  size = axis == 1 ? m_preferredHeight : m_preferredWidth;
+  return true;
+}
+
+void VerticalLayoutGroup::SetLayout() {
+  CalculateLayout();
+  auto* self = RectTransform::Of(node());
+  if (!self) return;
+  RectOffset pad{Sane(padding.left), Sane(padding.right), Sane(padding.top), Sane(padding.bottom)};
+  float gap = std::max(0.0f, Sane(spacing));
+  UiRect area = self->rect();
+  float available = std::max(0.0f, area.width - pad.left - pad.right);
+  float availableHeight = std::max(0.0f, area.height - pad.top - pad.bottom);
+  float stack = m_preferredHeight - pad.top - pad.bottom;
+
+  int alignRow = static_cast<int>(childAlignment) / 3, alignColumn = static_cast<int>(childAlignment) % 3;
+  float hFactor = alignColumn * 0.5f, vFactor = alignRow * 0.5f;
+  float y = pad.top + std::max(0.0f, availableHeight - stack) * vFactor;  // from the top edge, downwards
+  for (const Item& item : *m_items) {
+    Vec2 size = item.size;
+    float x = pad.left + std::max(0.0f, available - size.x) * hFactor;
+    Vec2 pivot = item.rt->pivot();
+    item.rt->SetDriven({0, 1}, {0, 1}, size, {x + pivot.x * size.x, -y - (1 - pivot.y) * size.y}, area);
+    y += size.y + gap;
+  }
+}
+
+}  // namespace engine
