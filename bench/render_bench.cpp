@@ -4,12 +4,22 @@
 // the bone animation between frames is not counted), and reports the draw calls the GL executor
 // issued. A second case adds glFinish-equivalent readback, for the whole frame on this machine.
 //
+// BM_SubmitCrowd/N submits one built frame again and again with only N of the 200 characters (and
+// their shadows) left in it: the same GL calls and uploads every time, so what grows with N is the
+// driver's work per vertex and triangle. BM_SubmitCrowdVertexOnly/N does the same with the
+// rasteriser discarding everything, which leaves only vertex processing.
+//
 //   build/release/bench/render_bench [--benchmark_filter=...]
 //   SPINFORGE_BENCH_SCREENSHOT=docs/images/render_bench.png writes the last frame as a PNG.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/glcorearb.h>
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -167,15 +177,32 @@ Scene& TheScene() {
   return scene;
 }
 
+// CPU time of the calling thread, seconds: the wall time of a submit also holds waits for the
+// driver's rasteriser threads to finish an earlier frame, which is not work done on this thread.
+double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Reported as "cpu_ms": the thread CPU time of the timed part, per iteration.
+void SetCpuCounter(benchmark::State& state, double seconds) {
+  state.counters["cpu_ms"] = benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations);
+}
+
 void BM_BuildAndSubmitFrame(benchmark::State& state) {
   Scene& s = TheScene();
+  double cpu = 0;
   for (auto _ : state) {
     s.Animate();
+    const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
     s.pipeline->Render(kWidth, kHeight);
     const auto end = std::chrono::steady_clock::now();
+    cpu += ThreadSeconds() - cpuStart;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
   }
+  SetCpuCounter(state, cpu);
   const RenderStats stats = s.pipeline->stats();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["instances"] = stats.instances;
@@ -203,6 +230,53 @@ void BM_BuildFrameOnly(benchmark::State& state) {
   state.counters["draw_calls"] = null.lastStats().drawCalls;
 }
 BENCHMARK(BM_BuildFrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The frame as built, cut down to `characters` of the crowd: instanced batches keep that many
+// instances and effect batches (the blob shadows) six vertices per character.
+RenderFrame CrowdFrame(int characters) {
+  Scene& s = TheScene();
+  FrameBuilder builder;
+  RenderFrame frame;
+  builder.Build(frame, kWidth, kHeight);
+  frame.ui = &s.hud;
+  const auto keep = static_cast<std::uint32_t>(characters);
+  for (CameraPass& pass : frame.passes) {
+    for (MeshBatch& b : pass.opaque)
+      if (b.instanceCount > 1) b.instanceCount = std::min(b.instanceCount, keep);
+    for (EffectBatch& e : pass.effects) e.vertexCount = std::min(e.vertexCount, keep * 6);
+  }
+  return frame;
+}
+
+void SubmitCrowd(benchmark::State& state, bool discard) {
+  Scene& s = TheScene();
+  const RenderFrame frame = CrowdFrame(static_cast<int>(state.range(0)));
+  RenderBackend& backend = s.pipeline->backend();
+  if (discard) glEnable(GL_RASTERIZER_DISCARD);
+  double cpu = 0;
+  for (auto _ : state) {
+    const double cpuStart = ThreadSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    backend.Submit(frame);
+    const auto end = std::chrono::steady_clock::now();
+    cpu += ThreadSeconds() - cpuStart;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  if (discard) glDisable(GL_RASTERIZER_DISCARD);
+  SetCpuCounter(state, cpu);
+  state.counters["draw_calls"] = backend.lastStats().drawCalls;
+  state.counters["triangles"] = backend.lastStats().triangles;
+}
+
+void BM_SubmitCrowd(benchmark::State& state) {
+  SubmitCrowd(state, false);
+}
+BENCHMARK(BM_SubmitCrowd)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_SubmitCrowdVertexOnly(benchmark::State& state) {
+  SubmitCrowd(state, true);
+}
+BENCHMARK(BM_SubmitCrowdVertexOnly)->Arg(0)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Build, submit and read the picture back: the whole frame including llvmpipe's rasterising.
 void BM_WholeFrameWithReadback(benchmark::State& state) {

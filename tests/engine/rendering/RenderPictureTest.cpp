@@ -1,6 +1,7 @@
 // The picture as a player would see it, drawn offscreen (EGL, no display) and checked by regions.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 #include "RenderScene.h"
@@ -208,6 +209,78 @@ TEST_F(RenderPictureTest, BackFacesOfClosedMeshesAreCulled) {
   EXPECT_TRUE(Near(centre(), {1, 0, 0})) << "a mirrored box keeps its outside: " << Describe(centre());
   around.node().transform().SetPosition({0, 0, 0});
   EXPECT_TRUE(Near(centre(), Color::Black())) << "and culls its inside: " << Describe(centre());
+}
+
+// Where a skinned box lands for each way its four influences can be filled in: the GPU must
+// follow the same rules as BakeMesh (weighted mean of the usable bones, the node when none is).
+TEST_F(RenderPictureTest, SkinnedVerticesFollowTheirUsableInfluences) {
+  struct Case {
+    const char* what;
+    std::array<int, 4> bones;
+    std::array<float, 4> weights;
+    bool destroyLeft, destroyRight;
+    float expectedX;  // world x of the box's centre, metres
+  };
+  const Case cases[] = {
+      {"one bone", {0, 0, 0, 0}, {1, 0, 0, 0}, false, false, -2},
+      {"an empty slot before the weighted one", {0, 1, 0, 0}, {0, 1, 0, 0}, false, false, 2},
+      {"only the last slot", {0, 0, 0, 1}, {0, 0, 0, 1}, false, false, 2},
+      {"a weighted mean of two bones", {0, 1, 0, 0}, {0.75f, 0.25f, 0, 0}, false, false, -1},
+      {"weights that do not add up to 1", {0, 1, 0, 0}, {0.3f, 0.3f, 0, 0}, false, false, 0},
+      {"no weights: the node", {0, 1, 0, 0}, {0, 0, 0, 0}, false, false, 0.5f},
+      {"a bone past the renderer's list is dropped", {5, 0, 0, 0}, {1, 1, 0, 0}, false, false, -2},
+      {"a destroyed bone's weight goes to the others", {0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}, false, true, -2},
+      {"every influence destroyed: the node", {0, 1, 0, 0}, {0.5f, 0.5f, 0, 0}, true, true, 0.5f},
+  };
+  Material flat{"Flat", {1, 0, 0, 1}};
+  flat.SetLit(false);
+  World& w = te.world();
+  Camera& cam = AddCamera(w, {0, 1, -8}, {0, 1, 0});
+  cam.SetClearFlags(CameraClearFlags::SolidColor);
+  cam.SetBackgroundColor(Color::Black());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Node& root = w.CreateNode("Root");
+    root.transform().SetPosition({0.5f, 0, 0});
+    Node& left = w.CreateNode("Left");
+    left.SetParent(&root, false);
+    left.transform().SetPosition({-2, 0, 0});
+    Node& right = w.CreateNode("Right");
+    right.SetParent(&root, false);
+    right.transform().SetPosition({2, 0, 0});
+
+    auto box = MeshShapes::Box({0.6f, 0.6f, 0.6f});
+    SkinnedMeshData data;
+    for (std::size_t i = 0; i < box->vertices.size(); ++i) {
+      data.vertices.push_back(box->vertices[i] + Vec3{0, 1, 0});
+      data.normals.push_back(box->normals[i]);
+      BoneWeight bw;
+      bw.bone0 = c.bones[0], bw.bone1 = c.bones[1], bw.bone2 = c.bones[2], bw.bone3 = c.bones[3];
+      bw.weight0 = c.weights[0], bw.weight1 = c.weights[1], bw.weight2 = c.weights[2], bw.weight3 = c.weights[3];
+      data.boneWeights.push_back(bw);
+    }
+    data.triangles = box->triangles;
+    data.bindPoses = {Matrix4x4::Identity(), Matrix4x4::Identity()};  // mesh space = each bone's space
+    auto& skinned = root.AddComponent<SkinnedMeshRenderer>();
+    skinned.SetBones({Handle<Node>(left), Handle<Node>(right)});
+    skinned.SetMesh(data);
+    skinned.SetSharedMaterial(&flat);
+    if (c.destroyLeft) w.Destroy(left);
+    if (c.destroyRight) w.Destroy(right);
+    const PixelImage image = Draw();
+    w.Destroy(root);
+
+    const Vec3 expected = Camera::main()->WorldToScreenPoint({c.expectedX, 1, 0});
+    const int row = kHeight - 1 - static_cast<int>(expected.y);
+    int first = -1, last = -1;
+    for (int x = 0; x < kWidth; ++x) {
+      if (image.ColorAt(x, row).r < 0.5f) continue;
+      if (first < 0) first = x;
+      last = x;
+    }
+    ASSERT_GE(first, 0) << "the box is not in the picture";
+    EXPECT_NEAR((first + last) * 0.5f, expected.x, 2.0f) << "box from column " << first << " to " << last;
+  }
 }
 
 TEST_F(RenderPictureTest, BadScreenshotPathsFailWithAMessage) {

@@ -3,6 +3,7 @@
 #include <GL/glcorearb.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstring>
 
@@ -117,6 +118,24 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
 
+  // Looked up once: a name lookup per frame is a string search inside the driver (and a
+  // round trip on drivers that queue calls on another thread).
+  m_u.skyInverseViewProjection = m_sky.Uniform("uInverseViewProjection");
+  m_u.skyZenith = m_sky.Uniform("uZenith");
+  m_u.skyHorizon = m_sky.Uniform("uHorizon");
+  m_u.skyNadir = m_sky.Uniform("uNadir");
+  m_u.meshViewProjection = m_mesh.Uniform("uViewProjection");
+  m_u.meshLightDirection = m_mesh.Uniform("uLightDirection");
+  m_u.meshLightColor = m_mesh.Uniform("uLightColor");
+  m_u.meshAmbient = m_mesh.Uniform("uAmbient");
+  m_u.meshFirstTexel = m_mesh.Uniform("uFirstTexel");
+  m_u.meshStride = m_mesh.Uniform("uStride");
+  m_u.meshBoneCount = m_mesh.Uniform("uBoneCount");
+  m_u.effectViewProjection = m_effect.Uniform("uViewProjection");
+  m_u.effectKind = m_effect.Uniform("uKind");
+  m_u.uiScreen = m_ui.Uniform("uScreen");
+  m_u.uiCoverage = m_ui.Uniform("uCoverage");
+
   glUseProgram(m_mesh.id());
   glUniform1i(m_mesh.Uniform("uInstances"), 0);
   glUseProgram(m_ui.id());
@@ -190,14 +209,18 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::Upload(const std::shared_ptr<co
     std::memcpy(v.normal, &(*normals)[i], sizeof v.normal);
     const Color c = m.colors.size() == n ? m.colors[i] : Color::White();
     v.color[0] = ToByte(c.r), v.color[1] = ToByte(c.g), v.color[2] = ToByte(c.b), v.color[3] = ToByte(c.a);
+    std::memset(v.bones, 0, sizeof v.bones);
+    std::memset(v.weights, 0, sizeof v.weights);
     if (m.skin.size() == n) {
+      // Weighted slots first, in their order: the vertex shader stops at the first empty one.
+      int used = 0;
       for (int s = 0; s < 4; ++s) {
-        v.bones[s] = m.skin[i].bones[s];
-        v.weights[s] = std::max(m.skin[i].weights[s], 0.0f);
+        const float w = m.skin[i].weights[s];
+        if (!(w > 0.0f) || !std::isfinite(w)) continue;
+        v.bones[used] = m.skin[i].bones[s];
+        v.weights[used] = w;
+        ++used;
       }
-    } else {
-      std::memset(v.bones, 0, sizeof v.bones);
-      std::memset(v.weights, 0, sizeof v.weights);
     }
   }
   std::vector<std::uint32_t> indices;
@@ -311,10 +334,10 @@ void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
       glDisable(GL_DEPTH_TEST);
       glDisable(GL_BLEND);
       glUseProgram(m_sky.id());
-      glUniformMatrix4fv(m_sky.Uniform("uInverseViewProjection"), 1, GL_FALSE, pass.viewProjection.Inverse().data());
-      glUniform3f(m_sky.Uniform("uZenith"), frame.sky.zenith.r, frame.sky.zenith.g, frame.sky.zenith.b);
-      glUniform3f(m_sky.Uniform("uHorizon"), frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b);
-      glUniform3f(m_sky.Uniform("uNadir"), frame.sky.nadir.r, frame.sky.nadir.g, frame.sky.nadir.b);
+      glUniformMatrix4fv(m_u.skyInverseViewProjection, 1, GL_FALSE, pass.viewProjection.Inverse().data());
+      glUniform3f(m_u.skyZenith, frame.sky.zenith.r, frame.sky.zenith.g, frame.sky.zenith.b);
+      glUniform3f(m_u.skyHorizon, frame.sky.horizon.r, frame.sky.horizon.g, frame.sky.horizon.b);
+      glUniform3f(m_u.skyNadir, frame.sky.nadir.r, frame.sky.nadir.g, frame.sky.nadir.b);
       glBindVertexArray(m_emptyVao);
       glDrawArrays(GL_TRIANGLES, 0, 3);
       ++m_stats.drawCalls;
@@ -336,11 +359,11 @@ void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glUseProgram(m_mesh.id());
-  glUniformMatrix4fv(m_mesh.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.data());
+  glUniformMatrix4fv(m_u.meshViewProjection, 1, GL_FALSE, pass.viewProjection.data());
   const Vec3 d = frame.light.direction;
-  glUniform3f(m_mesh.Uniform("uLightDirection"), d.x, d.y, d.z);
-  glUniform3f(m_mesh.Uniform("uLightColor"), frame.light.color.r, frame.light.color.g, frame.light.color.b);
-  glUniform3f(m_mesh.Uniform("uAmbient"), frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b);
+  glUniform3f(m_u.meshLightDirection, d.x, d.y, d.z);
+  glUniform3f(m_u.meshLightColor, frame.light.color.r, frame.light.color.g, frame.light.color.b);
+  glUniform3f(m_u.meshAmbient, frame.light.ambient.r, frame.light.ambient.g, frame.light.ambient.b);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, m_instanceTexture);
   glDisable(GL_BLEND);
@@ -372,8 +395,7 @@ void GlRenderBackend::SetFaces(bool doubleSided, bool mirrored) {
 }
 
 void GlRenderBackend::DrawBatches(const std::vector<MeshBatch>& batches) {
-  const GLint firstTexel = m_mesh.Uniform("uFirstTexel"), stride = m_mesh.Uniform("uStride"),
-              bones = m_mesh.Uniform("uBoneCount");
+  const GLint firstTexel = m_u.meshFirstTexel, stride = m_u.meshStride, bones = m_u.meshBoneCount;
   for (const MeshBatch& b : batches) {
     if (!b.mesh || b.instanceCount == 0) continue;
     const GpuMesh* gpu = Upload(b.mesh);
@@ -396,11 +418,11 @@ void GlRenderBackend::DrawEffects(const RenderFrame&, const CameraPass& pass) {
   for (const EffectBatch& e : pass.effects) {
     if (!ready) {
       glUseProgram(m_effect.id());
-      glUniformMatrix4fv(m_effect.Uniform("uViewProjection"), 1, GL_FALSE, pass.viewProjection.data());
+      glUniformMatrix4fv(m_u.effectViewProjection, 1, GL_FALSE, pass.viewProjection.data());
       glBindVertexArray(m_effectVao);
       ready = true;
     }
-    glUniform1i(m_effect.Uniform("uKind"), e.kind == EffectKind::BlobShadow ? 0 : e.kind == EffectKind::Particle ? 1 : 2);
+    glUniform1i(m_u.effectKind, e.kind == EffectKind::BlobShadow ? 0 : e.kind == EffectKind::Particle ? 1 : 2);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(e.firstVertex), static_cast<GLsizei>(e.vertexCount));
     ++m_stats.drawCalls;
     m_stats.triangles += static_cast<int>(e.vertexCount / 3);
@@ -453,8 +475,8 @@ void GlRenderBackend::DrawUi(const RenderFrame& frame) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(m_ui.id());
-  glUniform2f(m_ui.Uniform("uScreen"), static_cast<float>(frame.width), static_cast<float>(frame.height));
-  const GLint coverageUniform = m_ui.Uniform("uCoverage");
+  glUniform2f(m_u.uiScreen, static_cast<float>(frame.width), static_cast<float>(frame.height));
+  const GLint coverageUniform = m_u.uiCoverage;
   glBindVertexArray(m_uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->vertices.size() * sizeof(UiVertex)), ui->vertices.data(),

@@ -9,6 +9,10 @@
 // draw it makes). Meshes are uploaded on first use and kept while any frame or renderer holds
 // them; a mesh with bad indices has those triangles left out, with one warning naming the mesh.
 //
+// Cost: the calls themselves take 0.1–0.2 ms a frame. On a software driver (Mesa llvmpipe)
+// vertex shading and triangle setup also run inside Submit, on the calling thread: about 23 µs
+// per skinned character of 384 vertices (docs/PERFORMANCE.md, "Rendering").
+//
 //   std::string error;
 //   auto backend = GlRenderBackend::Create(/*offscreen=*/true, error);
 //   backend->Submit(frame);  backend->ReadPixels(image);
@@ -65,6 +69,13 @@ class GlRenderBackend final : public RenderBackend {
   bool m_offscreen = false;
   std::string m_version;
   gl::GlProgram m_mesh, m_sky, m_effect, m_ui;
+  struct Uniforms {
+    int skyInverseViewProjection = -1, skyZenith = -1, skyHorizon = -1, skyNadir = -1;
+    int meshViewProjection = -1, meshLightDirection = -1, meshLightColor = -1, meshAmbient = -1;
+    int meshFirstTexel = -1, meshStride = -1, meshBoneCount = -1;
+    int effectViewProjection = -1, effectKind = -1;
+    int uiScreen = -1, uiCoverage = -1;
+  } m_u;
   unsigned m_fbo = 0, m_colorBuffer = 0, m_depthBuffer = 0;
   int m_targetWidth = 0, m_targetHeight = 0;
   int m_lastWidth = 0, m_lastHeight = 0;

@@ -21,6 +21,12 @@ vec4 EncodeOutput(vec4 linear) { return vec4(EncodeSrgb(linear.rgb), linear.a); 
 // Every mesh is drawn instanced; a plain mesh is a skinned one with no bones, whose vertices all
 // follow the last palette matrix (the node's). Instance records live in a float texture so that a
 // crowd of one kind of character is one draw, however many bones each has.
+//
+// The back end packs each vertex's weighted slots first (the ones after are 0), so the loop runs
+// once per influence the vertex really has, plus once for the node's matrix when none of them
+// counts. Four fetches per matrix are most of a vertex's cost: a fixed four-slot loop with the
+// node's matrix as a fallback fetched 22 texels per vertex on a software driver (which runs
+// masked-off branches anyway), where a rigidly bound vertex needs 6.
 const std::string_view kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -44,19 +50,26 @@ mat4 Palette(int base, int b) {
 
 void main() {
   int base = uFirstTexel + gl_InstanceID * uStride;
+  int weighted = int(aWeights.x > 0.0) + int(aWeights.y > 0.0) + int(aWeights.z > 0.0) + int(aWeights.w > 0.0);
   mat4 skin = mat4(0.0);
   float total = 0.0;
-  for (int s = 0; s < 4; ++s) {
-    float w = aWeights[s];
-    int b = int(aBones[s]);
-    if (w > 0.0 && b < uBoneCount) {
-      mat4 m = Palette(base, b);
-      float usable = m[3][3];  // 0 for a missing bone: its weight goes to the others
-      skin += m * (w * usable);
-      total += w * usable;
+  // Slot `weighted` is the node's matrix, reached only when no influence counted.
+  for (int s = 0; s <= weighted; ++s) {
+    bool node = s == weighted;
+    int slot = min(s, 3);
+    int b = node ? uBoneCount : int(aBones[slot]);
+    float w = node ? 1.0 : aWeights[slot];
+    if (b >= uBoneCount && !node) {
+      b = uBoneCount;  // a bone this renderer does not have: its weight is dropped
+      w = 0.0;
     }
+    mat4 m = Palette(base, b);
+    float usable = node ? 1.0 : w * m[3][3];  // m[3][3] is 0 for a missing bone
+    skin += m * usable;
+    total += usable;
+    if (total > 0.0 && s + 1 >= weighted) break;
   }
-  skin = total > 0.0 ? skin * (1.0 / total) : Palette(base, uBoneCount);
+  skin *= 1.0 / total;
   vec4 world = skin * vec4(aPosition, 1.0);
   vNormal = mat3(skin) * aNormal;
   vColor = aColor * Fetch(base);
