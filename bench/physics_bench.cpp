@@ -44,19 +44,19 @@ struct Arena {
     // Let the ragdolls fall and settle by themselves (30 simulated seconds at most); the enemies
     // stand still. Every one is asleep within about 8 s.
     int steps = 0;
-    for (; steps < 1500 && physics->awakeBodyCount() > 0; ++steps) engine->Step();
-    std::size_t awake = 0;
+    for (; steps < 1500 && physics->activeBodyCount() > 0; ++steps) engine->Step();
+    std::size_t moving = 0;
     for (engine::Node* root : ragdolls)
       for (const auto& body : root->GetComponent<engine::Ragdoll>()->bodies())
         if (!body->IsSleeping()) {
-          ++awake;
+          ++moving;
           break;
         }
     std::fprintf(stderr,
-                 "arena: %zu bodies, %zu colliders, %zu joints; after %.1f s of settling %zu ragdolls awake, "
+                 "arena: %zu bodies, %zu colliders, %zu joints; after %.1f s of settling %zu ragdolls still moving, "
                  "%zu touching pairs\n",
                  physics->bodyCount(), physics->colliderCount(), physics->jointCount(),
-                 static_cast<double>(steps) * kStep, awake, physics->touchingPairCount());
+                 static_cast<double>(steps) * kStep, moving, physics->touchingPairCount());
   }
 
   void Build(engine::World& world) {
@@ -117,7 +117,7 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.ResumeTiming();
     arena.physics->Step(kStep);
   }
-  state.counters["active"] = static_cast<double>(arena.physics->awakeBodyCount());
+  state.counters["active"] = static_cast<double>(arena.physics->activeBodyCount());
   state.counters["bodies"] = static_cast<double>(arena.physics->bodyCount());
 }
 BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMillisecond);
@@ -132,7 +132,7 @@ void BM_EngineFrameWithOneStep(benchmark::State& state) {
     arena.PlaceEnemies(t);
     arena.engine->Step();
   }
-  state.counters["active"] = static_cast<double>(arena.physics->awakeBodyCount());
+  state.counters["active"] = static_cast<double>(arena.physics->activeBodyCount());
 }
 BENCHMARK(BM_EngineFrameWithOneStep)->Unit(benchmark::kMillisecond);
 

@@ -119,7 +119,7 @@ std::size_t PhysicsWorld::bodyCount() const {
   return m_impl->bodies.size();
 }
 
-std::size_t PhysicsWorld::awakeBodyCount() const {
+std::size_t PhysicsWorld::activeBodyCount() const {
   std::size_t n = 0;
   for (const auto& b : m_impl->bodies)
     if (b->inWorld && !b->kinematic && b->body->isActive()) ++n;

@@ -48,7 +48,7 @@ class PhysicsWorld {
   void SyncTransforms();
 
   std::size_t bodyCount() const;
-  std::size_t awakeBodyCount() const;  // dynamic bodies not asleep
+  std::size_t activeBodyCount() const;  // dynamic bodies not asleep
   std::size_t colliderCount() const;
   std::size_t jointCount() const;  // connected joints
   std::size_t touchingPairCount() const;

@@ -135,8 +135,9 @@ bool PhysicsWorld::Impl::AtLimit(btConeTwistConstraint& c) {
   return c.getSolveTwistLimit() || (c.getSolveSwingLimit() && !lockedSwing);
 }
 
-// Takes a share of the relative angular velocity out of every awake joint, as one angular impulse
-// along it, shared by the two bodies by their inertia about that axis. Asleep, nothing moves.
+// Takes a share of the relative angular velocity out of every joint whose bodies are still moving,
+// as one angular impulse along it, shared by the two bodies by their inertia about that axis.
+// Asleep, nothing moves.
 void PhysicsWorld::Impl::DampJoints(float seconds) {
   for (const auto& j : joints) {
     if (!j->constraint || !j->own->inWorld || j->own->kinematic) continue;

@@ -66,7 +66,7 @@ TEST_F(RagdollTest, FallsSettlesAndStaysAboveTheGround) {
   ExpectAboveTheGround(root);
   Seconds(4);
   ExpectAboveTheGround(root);
-  EXPECT_EQ(physics()->awakeBodyCount(), 0u) << "a settled ragdoll falls asleep";
+  EXPECT_EQ(physics()->activeBodyCount(), 0u) << "a settled ragdoll falls asleep";
 }
 
 TEST_F(RagdollTest, LimbsStayWithTheirBodiesWhenTheNodeAboveThemMoves) {
@@ -74,7 +74,7 @@ TEST_F(RagdollTest, LimbsStayWithTheirBodiesWhenTheNodeAboveThemMoves) {
   Node& root = Spawn(true);
   ASSERT_GT(SettleWithin(root, 8), 0);
   Seconds(4);
-  ASSERT_EQ(physics()->awakeBodyCount(), 0u);
+  ASSERT_EQ(physics()->activeBodyCount(), 0u);
   std::vector<Vec3> before;
   for (const auto& body : RagdollOf(root).bodies()) before.push_back(body->node().transform().position());
   root.transform().SetPosition({0, 5, 0});
@@ -166,16 +166,16 @@ TEST_P(RagdollDrop, DroppedRagdollComesToRestAndSleepsBySelf) {
   tree->transform().SetRotation(engine::Quat::Euler(c.euler));
   Node& root = world().Adopt(std::move(tree));
   // Asleep means Bullet found every limb slower than 1.6 m/s and 2.5 rad/s for 2 s on end: a limb
-  // that shivers at a joint limit keeps the whole ragdoll awake.
+  // that shivers at a joint limit keeps the whole ragdoll from sleeping.
   float asleepAt = -1;
   for (int step = 1; step <= 400 && asleepAt < 0; ++step) {
     Steps(1);
-    if (physics()->awakeBodyCount() == 0) asleepAt = 0.02f * static_cast<float>(step);
+    if (physics()->activeBodyCount() == 0) asleepAt = 0.02f * static_cast<float>(step);
   }
-  EXPECT_GT(asleepAt, 0) << "still awake after 8 simulated seconds";
+  EXPECT_GT(asleepAt, 0) << "still moving after 8 simulated seconds";
   ExpectAboveTheGround(root);
   Seconds(3);
-  EXPECT_EQ(physics()->awakeBodyCount(), 0u) << "nothing wakes it again";
+  EXPECT_EQ(physics()->activeBodyCount(), 0u) << "nothing wakes it again";
   for (const auto& body : RagdollOf(root).bodies()) EXPECT_TRUE(body->IsSleeping()) << body->node().name();
 }
 

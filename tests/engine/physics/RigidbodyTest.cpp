@@ -129,7 +129,7 @@ TEST_F(PhysicsTest, BodyAtRestFallsAsleepAndWakesWhenPushed) {
   Rigidbody& body = BodyOf(crate);
   Seconds(3);
   EXPECT_TRUE(body.IsSleeping());
-  EXPECT_EQ(physics()->awakeBodyCount(), 0u);
+  EXPECT_EQ(physics()->activeBodyCount(), 0u);
   body.AddForce({0, 5, 0}, ForceMode::Impulse);
   EXPECT_FALSE(body.IsSleeping());
   Steps(10);
