@@ -9,33 +9,16 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "ProgramRun.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode;
-  std::string output;
-};
-
-RunResult Spinforge(const std::string& args) {
-  std::string command = std::string(SPINFORGE_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 512> buffer;
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  int status = pipe ? pclose(pipe) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-fs::path TempDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("spinforge-app-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using app_test::RunResult;
+using app_test::Spinforge;
+using app_test::TempDir;
 
 TEST(Program, HelpListsTheOptions) {
   RunResult r = Spinforge("--help");
@@ -114,7 +97,8 @@ TEST(Program, CheckContentListsEveryErrorAndFailsOnlyWhenThereIsOne) {
   RunResult bad = Spinforge("--check-content " + dir.string());
   EXPECT_EQ(bad.exitCode, 1) << bad.output;
   EXPECT_NE(bad.output.find("scenes/Bad.scene.json: at /nodes/0/layer"), std::string::npos) << bad.output;
-  EXPECT_NE(bad.output.find("scenes/Bad.scene.json: at /nodes/1/components/0/type"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("scenes/Bad.scene.json: at /nodes/1/components/0/type"), std::string::npos)
+      << bad.output;
   fs::remove_all(dir);
 }
 }  // namespace

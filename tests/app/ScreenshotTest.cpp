@@ -11,31 +11,17 @@
 #include <string>
 
 #include "CommandLine.h"
+#include "ProgramRun.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int exitCode;
-  std::string output;
-};
+using app_test::RunResult;
+using app_test::TempDir;
 
 RunResult SpinforgeOffscreen(const std::string& args) {
-  std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY " + std::string(SPINFORGE_BINARY) + " " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  std::string output;
-  std::array<char, 512> buffer;
-  while (pipe && fgets(buffer.data(), buffer.size(), pipe)) output += buffer.data();
-  int status = pipe ? pclose(pipe) : -1;
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
-}
-
-fs::path TempDir(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("spinforge-shot-" + std::to_string(::getpid()) + "-" + name);
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
+  return app_test::Spinforge(args, "env -u DISPLAY -u WAYLAND_DISPLAY");
 }
 
 std::uint32_t BigEndian(const unsigned char* p) {
@@ -48,7 +34,8 @@ TEST(Screenshot, OffscreenRunWritesAPngOfTheAskedSizeAndPrintsItsPath) {
   RunResult r = SpinforgeOffscreen("--frames 3 --width 96 --height 54 --screenshot " + shot.string() +
                                    " --prefs " + (dir / "save.sqlite3").string());
   ASSERT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("screenshot of frame 3 written to " + shot.string()), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("screenshot of frame 3 written to " + shot.string()), std::string::npos)
+      << r.output;
   std::ifstream in(shot, std::ios::binary);
   std::array<unsigned char, 24> header{};
   in.read(reinterpret_cast<char*>(header.data()), header.size());
@@ -66,13 +53,13 @@ TEST(Screenshot, BadPictureOptionsGetOneLineAndExitCode2) {
     const char* args;
     const char* named;
   };
-  for (Case c : {Case{"--screenshot /no/such/folder/a.png", "'/no/such/folder' of"},
-                 Case{"--screenshot shot.jpg", "does not end in .png"},
-                 Case{"--screenshot /tmp", "does not end in .png"},
-                 Case{"--headless --screenshot a.png", "drop --headless"},
-                 Case{"--screenshot a.png --frames 0", "at least one frame"},
-                 Case{"--width 0", "--width: '0'"}, Case{"--height 99999", "--height: '99999'"},
-                 Case{"--width", "--width needs a value"}}) {
+  for (Case c :
+       {Case{"--screenshot /no/such/folder/a.png", "'/no/such/folder' of"},
+        Case{"--screenshot shot.jpg", "does not end in .png"},
+        Case{"--screenshot /tmp", "does not end in .png"},
+        Case{"--headless --screenshot a.png", "drop --headless"},
+        Case{"--screenshot a.png --frames 0", "at least one frame"}, Case{"--width 0", "--width: '0'"},
+        Case{"--height 99999", "--height: '99999'"}, Case{"--width", "--width needs a value"}}) {
     RunResult r = SpinforgeOffscreen(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args << " -> " << r.output;
     EXPECT_NE(r.output.find(c.named), std::string::npos) << c.args << " -> " << r.output;
