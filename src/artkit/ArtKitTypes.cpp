@@ -2,8 +2,10 @@
 
 #include "artkit/ArtModel.h"
 #include "artkit/ArtShowcase.h"
+#include "artkit/PaintedSprite.h"
 #include "engine/reflection/Registration.h"
 #include "engine/rendering/RenderingTypes.h"
+#include "engine/ui/UiTypes.h"
 
 namespace artkit {
 
@@ -12,21 +14,23 @@ void RegisterArtKitTypes() {
   if (done) return;
   done = true;
   engine::RegisterRenderingTypes();
+  engine::RegisterUiTypes();
   using namespace engine::reflection;
   using rttr::registration;
   ModuleScope module("Engine.ArtKit");
 
   DeclareComponent<ArtModel, engine::Component>();
   registration::class_<ArtModel>(FullNameOf<ArtModel>())
-      .property("model", &ArtModel::model)(
-          FieldKind(), Authored(),
-          Help("Humanoid, Brute, Runner, Boss, Forge, Hammer, Ground, Tree, Rock, Coin, Whirlwind, Confetti, Blood"))
+      .property("model", &ArtModel::model)(FieldKind(), Authored(),
+                                           Help("Humanoid, Brute, Runner, Boss, Forge, Hammer, Ground, Tree, "
+                                                "Rock, Coin, Whirlwind, Confetti, Blood"))
       .property("variant", &ArtModel::variant)(FieldKind(), Authored(), Help("seed of trees and rocks, >= 0"))
       .property("difficulty", &ArtModel::difficulty)(FieldKind(), Authored(), Range(-1, 3),
                                                      Help("enemy difficulty 0..3; -1 the player"))
       .property("ragdoll", &ArtModel::ragdoll)(FieldKind(), Authored())
       .property("withHammer", &ArtModel::withHammer)(FieldKind(), Authored())
-      .property("attachToBone", &ArtModel::attachToBone)(FieldKind(), Authored(), Help("bone name, e.g. WeaponSocket"))
+      .property("attachToBone", &ArtModel::attachToBone)(FieldKind(), Authored(),
+                                                         Help("bone name, e.g. WeaponSocket"))
       .property_readonly("built", &ArtModel::built)(PropertyKind())
       .method("Build", &ArtModel::Build);
   DeclareHandle<ArtModel>();
@@ -42,6 +46,23 @@ void RegisterArtKitTypes() {
                                                         Help("metres per second"))
       .property("stopDistance", &ArtShowcase::stopDistance)(FieldKind(), Authored(), Help("metres"));
   DeclareHandle<ArtShowcase>();
+
+  registration::enumeration<PaintedShape>("Engine.ArtKit.PaintedShape")(
+      rttr::value("Circle", PaintedShape::Circle), rttr::value("SoftCircle", PaintedShape::SoftCircle),
+      rttr::value("Ring", PaintedShape::Ring), rttr::value("Panel", PaintedShape::Panel),
+      rttr::value("Arrow", PaintedShape::Arrow), rttr::value("Chevron", PaintedShape::Chevron),
+      rttr::value("Coin", PaintedShape::Coin), rttr::value("Heart", PaintedShape::Heart),
+      rttr::value("Shield", PaintedShape::Shield), rttr::value("VibrationOn", PaintedShape::VibrationOn),
+      rttr::value("VibrationOff", PaintedShape::VibrationOff));
+  Declare<PaintedSprite, engine::Sprite, engine::Asset, engine::Object>("Engine.ArtKit.PaintedSprite");
+  registration::class_<PaintedSprite>("Engine.ArtKit.PaintedSprite")
+      .property("shape", &PaintedSprite::shape)(FieldKind(), Authored())
+      .property("size", &PaintedSprite::size)(FieldKind(), Authored(), Help("canvas units: side or diameter"))
+      .property("thickness", &PaintedSprite::thickness)(FieldKind(), Authored(),
+                                                        Help("canvas units: ring, chevron, panel outline"))
+      .property("cornerRadius", &PaintedSprite::cornerRadius)(FieldKind(), Authored(),
+                                                              Help("canvas units, panels"));
+  DeclareHandle<PaintedSprite>();
 }
 
 }  // namespace artkit
