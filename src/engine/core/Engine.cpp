@@ -84,6 +84,11 @@ void Engine::RunPhase(FramePhase phase) {
   }
 }
 
+double Engine::RealtimeNow() const {
+  if (m_settings.deterministic) return m_clock.realtimeSinceStartup;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_startTime).count();
+}
+
 void Engine::Step(double realSeconds) {
   // 1. scene load
   m_scenes.ApplyPendingLoad();

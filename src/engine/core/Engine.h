@@ -61,6 +61,9 @@ class Engine {
   World& world() { return *m_world; }
   SceneManager& scenes() { return m_scenes; }
   Clock& clock() { return m_clock; }
+  // Real seconds since start as of this moment (the clock's realtimeSinceStartup is as of the frame's
+  // start). In deterministic mode it is the clock's value, since there is no wall clock then.
+  double RealtimeNow() const;
   SequenceScheduler& sequences() { return m_scheduler; }
   const EngineSettings& settings() const { return m_settings; }
 

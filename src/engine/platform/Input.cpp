@@ -52,6 +52,10 @@ double Now() {
   return Engine::HasCurrent() ? Engine::Current().clock().realtimeSinceStartup : 0.0;
 }
 
+double LiveNow() {
+  return Engine::HasCurrent() ? Engine::Current().RealtimeNow() : 0.0;
+}
+
 const char* KindName(PointerKind kind) {
   switch (kind) {
     case PointerKind::Mouse:
@@ -212,7 +216,7 @@ Input::State& Input::state() const {
 
 void Input::Inject(InputEvent event) {
   State& s = state();
-  if (event.time < 0 || !std::isfinite(event.time)) event.time = Now();
+  if (event.time < 0 || !std::isfinite(event.time)) event.time = LiveNow();
   if (s.queue.size() >= kMaxQueuedEvents) {
     bool keep = IsRelease(event.type) && s.queue.size() < 2 * kMaxQueuedEvents;
     if (!keep) {

@@ -8,8 +8,8 @@
 //
 // Coordinates: pixels of the whole screen, (0, 0) at the lower-left corner, y grows upwards (the
 // same as Camera's screen space). SDL's top-left window coordinates are flipped by SdlInput.
-// Times: real seconds since start, as the event's time stamp (the engine's real time when the event
-// was injected without one).
+// Times: real seconds since start (the engine's clock), as the event's time stamp; an event injected
+// without one is stamped with Engine::RealtimeNow() when it is injected.
 //
 //   auto& input = engine::Input::Instance();
 //   if (input.primaryPressedThisFrame()) StartDrag(input.primaryPosition());

@@ -19,6 +19,10 @@ double Now() {
   return Engine::HasCurrent() ? Engine::Current().clock().realtimeSinceStartup : 0.0;
 }
 
+double LiveNow() {
+  return Engine::HasCurrent() ? Engine::Current().RealtimeNow() : 0.0;
+}
+
 bool ValidSize(Vec2 size) {
   return std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0;
 }
@@ -217,9 +221,16 @@ void SdlInput::CloseController(int instance, std::vector<InputEvent>& out) {
   out.push_back(e);
 }
 
+double SdlInput::EventTime(std::uint32_t stamp, std::uint32_t ticksNow, double engineNow) {
+  constexpr std::uint32_t kOldestMs = 5000;
+  if (stamp == 0 || stamp > ticksNow || ticksNow - stamp > kOldestMs) return engineNow;
+  return std::max(0.0, engineNow - (ticksNow - stamp) / 1000.0);
+}
+
 std::vector<InputEvent> SdlInput::Translate(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize) {
   std::vector<InputEvent> out;
   using T = InputEvent::Type;
+  const double time = EventTime(event.common.timestamp, SDL_GetTicks(), LiveNow());
 
   auto sizesOk = [&] {
     if (ValidSize(windowSize) && ValidSize(drawableSize)) return true;
@@ -345,6 +356,7 @@ std::vector<InputEvent> SdlInput::Translate(const SDL_Event& event, Vec2 windowS
     default:
       break;
   }
+  for (InputEvent& e : out) e.time = time;
   return out;
 }
 

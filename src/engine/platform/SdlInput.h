@@ -14,8 +14,10 @@
 // Conversions: mouse positions are pixel centres ((x + 0.5) · scale, flipped), finger positions
 // are SDL's normalised window coordinates times the drawable size, flipped. Only the left mouse
 // button is a pointer; other buttons are ignored. Stick y axes are negated so up is positive.
-// Losing focus sends InputEvent::Type::ReleaseAll. Events carry no time stamp, so Input stamps
-// them with the engine's real time when they are fed.
+// Losing focus sends InputEvent::Type::ReleaseAll. Each event keeps SDL's own time stamp (whole
+// milliseconds), moved onto the engine's clock: its age against SDL_GetTicks() is taken off
+// Engine::RealtimeNow(). A stamp of 0, one from the future or one older than 5 s (a stalled frame,
+// a suspended app) counts as "now", so times never run backwards past the frame being built.
 //
 // Lifetime: one per window, after SDL_Init with SDL_INIT_GAMECONTROLLER (without it SDL announces
 // no pads); destroy it before SDL_Quit. Threading: main thread only.
@@ -42,6 +44,9 @@ class SdlInput {
   // The InputEvents for one SDL event (none for events that are not input). windowSize in points,
   // drawableSize in pixels; a size that is not positive and finite drops pointer events (logged).
   std::vector<InputEvent> Translate(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize);
+  // The engine time (real seconds since start) of an SDL stamp taken when SDL_GetTicks() read
+  // `ticksNow`, both in milliseconds since SDL started; `engineNow` is Engine::RealtimeNow().
+  static double EventTime(std::uint32_t stamp, std::uint32_t ticksNow, double engineNow);
   // Translate, then Input::Instance().Inject each event in order.
   void Feed(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize);
 

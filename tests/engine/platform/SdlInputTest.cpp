@@ -2,7 +2,10 @@
 // high-DPI scaling, synthetic events, keys, text, wheel, pads and focus loss.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
+
+#include "engine/core/Engine.h"
 
 #include "InputFixture.h"
 #include "engine/platform/SdlInput.h"
@@ -49,6 +52,45 @@ class SdlInputTest : public InputTest {
   Vec2 drawable{800, 600};  // pixels
 };
 
+TEST(SdlEventTime, StampsMoveOntoTheEngineClock) {
+  struct Case {
+    std::uint32_t stamp, ticksNow;
+    double engineNow, expected;
+  };
+  const Case cases[] = {
+      {9800, 10000, 3.0, 2.8},   // 200 ms old
+      {10000, 10000, 3.0, 3.0},  // this very moment
+      {0, 10000, 3.0, 3.0},      // no stamp
+      {10050, 10000, 3.0, 3.0},  // from the future (clock read before the event arrived)
+      {1000, 10000, 3.0, 3.0},   // 9 s old: a stall, not a real age
+      {5000, 10000, 3.0, 0.0},   // older than the engine: never negative
+  };
+  for (const Case& c : cases)
+    EXPECT_DOUBLE_EQ(SdlInput::EventTime(c.stamp, c.ticksNow, c.engineNow), c.expected)
+        << "stamp " << c.stamp << " at " << c.ticksNow;
+}
+
+TEST_F(SdlInputTest, EventsCarryTheirOwnTimeStamps) {
+  Frame(120);                                  // two seconds on the engine's clock
+  while (SDL_GetTicks() < 300) SDL_Delay(10);  // SDL's counter starts at its first use
+  const std::uint32_t now = SDL_GetTicks();
+  SDL_Event early = MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10);
+  early.common.timestamp = now - 250;
+  SDL_Event late = MouseButton(SDL_MOUSEBUTTONUP, 10, 10);
+  late.common.timestamp = now - 50;
+  const double engineNow = engine::Engine::Current().RealtimeNow();
+  auto down = Translate(early), up = Translate(late);
+  ASSERT_EQ(down.size(), 1u);
+  ASSERT_EQ(up.size(), 1u);
+  // SDL_GetTicks may have moved on by a millisecond or two between the reads.
+  EXPECT_NEAR(down[0].time, engineNow - 0.25, 0.02);
+  EXPECT_NEAR(up[0].time - down[0].time, 0.2, 0.005);
+
+  sdl.Feed(early, window, drawable);
+  Frame();
+  EXPECT_NEAR(input().pointers().front().pressTime, down[0].time, 0.02);
+}
+
 TEST_F(SdlInputTest, MouseIsFlippedAndScaledToPixelCentres) {
   struct Case {
     Vec2 window, drawable;
@@ -68,7 +110,6 @@ TEST_F(SdlInputTest, MouseIsFlippedAndScaledToPixelCentres) {
     EXPECT_EQ(events[0].type, Type::PointerDown);
     EXPECT_EQ(events[0].kind, PointerKind::Mouse);
     EXPECT_EQ(events[0].position, c.expected) << c.x << "," << c.y << " in " << c.window.ToString();
-    EXPECT_LT(events[0].time, 0) << "Input stamps it";
   }
   SDL_Event motion{};
   motion.type = SDL_MOUSEMOTION;
