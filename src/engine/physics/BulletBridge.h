@@ -1,20 +1,27 @@
 #pragma once
 // Internal to engine/physics, and the header through which this folder includes Bullet (heavy, and
-// noisy under our warnings): conversions between our maths and Bullet's, and the records that tie
-// the physics components to their Bullet objects. Include it, and the internal headers built on it
-// (PhysicsWorldImpl.h and the Bullet subclasses it holds), from .cpp files of this folder only.
+// noisy under our warnings): conversions between our maths and Bullet's, the records that tie the
+// physics components to their Bullet objects, and the few helpers on records that every part of the
+// world uses (tags, waking, the node frame of a body). Include it, and the internal headers built on
+// it (PhysicsWorldImpl.h, the world's parts and the Bullet subclasses), from .cpp files of this
+// folder only.
 //
-// Ownership: the PhysicsWorld owns every record; a component points at its record while it is
-// registered (OnEnabled .. OnDisabled) and the record points back. Bullet objects carry a pointer
-// to an ObjectTag (collision objects) or to the ColliderRecord (shapes) as their user pointer.
+// Ownership: the world's parts own the records (JointSet the joints', BodyRegistry the bodies',
+// ColliderRegistry the colliders'); a component points at its record while it is registered
+// (OnEnabled .. OnDisabled) and the record points back. Bullet objects carry a pointer to an
+// ObjectTag (collision objects) or to the ColliderRecord (shapes) as their user pointer.
+// Threading: main thread only.
 
 #include <btBulletDynamicsCommon.h>
 
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/Node.h"
 #include "engine/core/Object.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
@@ -99,7 +106,7 @@ struct ColliderRecord {
   int layer = 0;
   bool trigger = false;
   bool shapeDirty = false;
-  std::size_t index = 0;  // in the world's collider list
+  std::size_t index = 0;  // in the ColliderRegistry's list
 };
 
 struct BodyRecord {
@@ -127,7 +134,7 @@ struct BodyRecord {
   Vec3 lastLocalPosition;
   Quat lastLocalRotation;
   const void* lastParent = nullptr;
-  std::size_t index = 0;
+  std::size_t index = 0;  // in the BodyRegistry's list
 };
 
 struct JointRecord {
@@ -137,7 +144,7 @@ struct JointRecord {
   BodyRecord* own = nullptr;
   BodyRecord* connected = nullptr;  // null: fixed to the world
   std::unique_ptr<btConeTwistConstraint> constraint;
-  std::size_t index = 0;
+  std::size_t index = 0;  // in the JointSet's list
 };
 
 // The Bullet object whose pairs carry a collider's contacts.
@@ -172,6 +179,82 @@ inline bool ObjectsMayTouch(const ObjectTag& a, const ObjectTag& b) {
   if ((a.layerBits & b.collideMask) == 0) return false;
   if (!a.trigger && !b.trigger && !a.dynamic && !b.dynamic) return false;
   return true;
+}
+
+// ---- helpers shared by the world's parts ------------------------------------------------------
+
+// "Rigidbody on 'Hips'", for messages.
+inline std::string NameOf(const Component& c) {
+  return std::string(c.TypeName()) + " on '" + c.node().name() + "'";
+}
+
+// The layers that any of `bits` collides with.
+inline std::uint32_t MaskOfBits(std::uint32_t bits) {
+  std::uint32_t mask = 0;
+  for (int l = 0; l < Physics::kLayerCount; ++l)
+    if (bits & (1u << l)) mask |= Physics::MaskRow(l);
+  return mask;
+}
+
+// The tag of a collider's object of its own (static or trigger), from its layer, kind and body.
+inline void UpdateStandaloneTag(ColliderRecord& r) {
+  r.tag.body = r.body;
+  r.tag.collider = &r;
+  r.tag.layerBits = 1u << (r.layer & 31);
+  r.tag.collideMask = Physics::MaskRow(r.layer);
+  r.tag.trigger = r.trigger;
+  r.tag.dynamic = r.body && !r.body->kinematic;
+}
+
+// The body's tag from its solid parts, and the tags of the triggers riding on it. Leaves
+// tag.collider alone: BodyRegistry::Rebuild sets it for a body that is one collider's shape.
+inline void UpdateBodyTag(BodyRecord& b) {
+  b.tag.body = &b;
+  b.tag.layerBits = 0;
+  for (const ColliderRecord* c : b.colliders)
+    if (c->childIndex >= 0) b.tag.layerBits |= 1u << (c->layer & 31);
+  b.tag.collideMask = MaskOfBits(b.tag.layerBits);
+  b.tag.trigger = false;
+  b.tag.dynamic = !b.kinematic;
+  for (ColliderRecord* c : b.colliders)
+    if (c->object) UpdateStandaloneTag(*c);
+}
+
+// The pose of the body's node as the simulation has it (the body itself sits at its centre of mass).
+inline btTransform BodyNodeTransform(const BodyRecord& b) {
+  return b.body->getWorldTransform() * b.comOffset.inverse();
+}
+
+// Wakes every body whose bounds meet the box: something appeared, vanished or moved there, and
+// Bullet looks again only at pairs with an active member.
+inline void WakeAround(btBroadphaseInterface& broadphase, const btVector3& min, const btVector3& max) {
+  struct Waker : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+      if (auto* body = btRigidBody::upcast(static_cast<btCollisionObject*>(proxy->m_clientObject)))
+        if (!body->isStaticObject()) body->activate(true);
+      return true;
+    }
+  } waker;
+  broadphase.aabbTest(min, max, waker);
+}
+
+inline void WakeAround(btBroadphaseInterface& broadphase, const btCollisionObject& object) {
+  btVector3 min, max;
+  object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+  WakeAround(broadphase, min, max);
+}
+
+// Takes a record out of its owner's list (records know their index; the last one fills the gap),
+// handing it to `out` so that the caller decides when it dies.
+template <class Record>
+void EraseRecord(std::vector<std::unique_ptr<Record>>& list, Record& r, std::unique_ptr<Record>& out) {
+  const std::size_t i = r.index;
+  out = std::move(list[i]);
+  if (i + 1 != list.size()) {
+    list[i] = std::move(list.back());
+    list[i]->index = i;
+  }
+  list.pop_back();
 }
 
 }  // namespace detail

@@ -76,6 +76,7 @@ class CharacterJoint final : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class JointSet;  // keeps the record and the rest frame
 
   Handle<Rigidbody> m_connectedBody;
   Vec3 m_anchor;

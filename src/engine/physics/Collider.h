@@ -74,6 +74,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class ColliderRegistry;  // keeps the record
   bool m_isTrigger = false;
   NotCopied<detail::ColliderRecord*> m_record;
 };

@@ -19,10 +19,8 @@ namespace engine {
 
 using detail::BodyRecord;
 using detail::ColliderRecord;
-using detail::FromBt;
 using detail::JointRecord;
 using detail::NameOf;
-using detail::ToBt;
 
 namespace {
 
@@ -88,7 +86,7 @@ PhysicsWorld& PhysicsWorld::Acquire(World& world) {
 
 void PhysicsWorld::ReleaseIfEmpty() {
   if (m_impl->participants() != 0) return;
-  if (m_impl->inStep) {
+  if (m_impl->stepper.running()) {
     m_impl->destroyPending = true;
     return;
   }
@@ -102,7 +100,7 @@ void PhysicsWorld::ReleaseIfEmpty() {
 }
 
 void PhysicsWorld::Step(float seconds) {
-  m_impl->Step(seconds);
+  m_impl->stepper.Run(seconds);
   if (m_impl->destroyPending) {
     m_impl->destroyPending = false;
     ReleaseIfEmpty();  // may destroy this
@@ -110,7 +108,7 @@ void PhysicsWorld::Step(float seconds) {
 }
 
 void PhysicsWorld::SyncTransforms() {
-  m_impl->Sync(true);
+  m_impl->SyncForQuery();
 }
 
 // ---- counts ----------------------------------------------------------------------------------------
@@ -121,7 +119,7 @@ std::size_t PhysicsWorld::bodyCount() const {
 
 std::size_t PhysicsWorld::activeBodyCount() const {
   std::size_t n = 0;
-  for (const auto& b : m_impl->bodies)
+  for (const auto& b : m_impl->bodies.all())
     if (b->inWorld && !b->kinematic && b->body->isActive()) ++n;
   return n;
 }
@@ -131,7 +129,7 @@ std::size_t PhysicsWorld::colliderCount() const {
 }
 
 std::size_t PhysicsWorld::jointCount() const {
-  return m_impl->connectedJoints;
+  return m_impl->joints.connectedCount();
 }
 
 std::size_t PhysicsWorld::touchingPairCount() const {
@@ -139,32 +137,32 @@ std::size_t PhysicsWorld::touchingPairCount() const {
 }
 
 std::uint64_t PhysicsWorld::stepCount() const {
-  return m_impl->steps;
+  return m_impl->stepper.stepCount();
 }
 
 // ---- queries ---------------------------------------------------------------------------------------
 
 std::vector<Collider*> PhysicsWorld::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask,
                                                    QueryTriggers triggers) {
-  m_impl->Sync(true);
+  m_impl->SyncForQuery();
   return m_impl->queries.OverlapSphere(center, radius, layerMask, triggers);
 }
 
 std::vector<RaycastHit> PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask, QueryTriggers triggers) {
-  m_impl->Sync(true);
+  m_impl->SyncForQuery();
   return m_impl->queries.SphereCast(origin, radius, direction, maxDistance, layerMask, triggers);
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 std::uint32_t layerMask, QueryTriggers triggers) {
-  m_impl->Sync(true);
+  m_impl->SyncForQuery();
   return m_impl->queries.Raycast(origin, direction, maxDistance, layerMask, triggers);
 }
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask, QueryTriggers triggers) {
-  m_impl->Sync(true);
+  m_impl->SyncForQuery();
   return m_impl->queries.RaycastAll(origin, direction, maxDistance, layerMask, triggers);
 }
 
@@ -174,21 +172,7 @@ void PhysicsWorld::Register(Collider& collider) {
   if (*collider.m_record || !collider.attached() || !collider.node().world()) return;
   PhysicsWorld& physics = Acquire(*collider.node().world());
   Impl& impl = *physics.m_impl;
-  auto record = std::make_unique<ColliderRecord>();
-  ColliderRecord& r = *record;
-  r.world = &physics;
-  r.component = &collider;
-  r.node = &collider.node();
-  r.handle = &collider;
-  r.order = impl.nextOrder++;
-  r.layer = collider.node().layer();
-  r.trigger = collider.isTrigger();
-  r.index = impl.colliders.size();
-  *collider.m_record = &r;
-  impl.colliders.push_back(std::move(record));
-  impl.Attach(r, impl.BodyFor(r, true));
-  impl.BuildShape(r, WorldPoseOf(collider.node()).scale);
-  impl.Place(r);
+  impl.colliders.Add(collider, physics, impl.nextOrder++);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -199,10 +183,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   // Switched off on a node that stays active: its own node hears of the end too. A node going
   // inactive or being destroyed hears nothing more.
   const bool tellOwnNode = !collider.enabled() && collider.attached() && collider.node().activeInHierarchy();
-  impl.Unplace(*r);
-  *collider.m_record = nullptr;
-  std::unique_ptr<ColliderRecord> dying;
-  Impl::EraseRecord(impl.colliders, *r, dying);
+  std::unique_ptr<ColliderRecord> dying = impl.colliders.Remove(*r);
   impl.contacts.EndPairsOf(*dying,
                            tellOwnNode ? ContactTracker::Tell::BothSides : ContactTracker::Tell::OtherSide);
   dying.reset();
@@ -210,7 +191,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 void PhysicsWorld::ColliderShapeChanged(Collider& collider) {
-  if (ColliderRecord* r = *collider.m_record) r->world->m_impl->MarkShapeDirty(*r);
+  if (ColliderRecord* r = *collider.m_record) r->world->m_impl->intake.MarkShapeDirty(*r);
 }
 
 void PhysicsWorld::ColliderKindChanged(Collider& collider) {
@@ -220,10 +201,7 @@ void PhysicsWorld::ColliderKindChanged(Collider& collider) {
   Handle<Collider> alive = &collider;
   impl.contacts.EndPairsOf(*r, ContactTracker::Tell::BothSides);
   if (!alive || *collider.m_record != r) return;  // a handler took it out of the world
-  impl.Unplace(*r);
-  r->trigger = collider.isTrigger();
-  impl.Attach(*r, impl.BodyFor(*r));
-  impl.Place(*r);
+  impl.colliders.ChangeKind(*r);
 }
 
 Rigidbody* PhysicsWorld::AttachedBodyOf(const Collider& collider) {
@@ -243,40 +221,12 @@ void PhysicsWorld::Register(Rigidbody& rigidbody) {
   }
   PhysicsWorld& physics = Acquire(*node.world());
   Impl& impl = *physics.m_impl;
-  auto record = std::make_unique<BodyRecord>();
-  BodyRecord& b = *record;
-  b.world = &physics;
-  b.component = &rigidbody;
-  b.node = &node;
-  b.handle = &rigidbody;
-  b.order = impl.nextOrder++;
-  b.index = impl.bodies.size();
-  b.compound = std::make_unique<btCompoundShape>(true, 1);
-  b.motion = std::make_unique<btDefaultMotionState>(ToBt(WorldPoseOf(node)));
-  btRigidBody::btRigidBodyConstructionInfo info(rigidbody.mass(), b.motion.get(), b.compound.get());
-  b.body = std::make_unique<btRigidBody>(info);
-  b.body->setUserPointer(&b.tag);
-  b.kinematic = rigidbody.isKinematic();
-  *rigidbody.m_record = &b;
-  impl.bodies.push_back(std::move(record));
-
-  // Colliders below that now belong to this body move over to it.
-  for (Collider* c : node.GetComponentsInChildren<Collider>()) {
-    ColliderRecord* r = *c->m_record;
-    if (!r || r->world != &physics) continue;
-    BodyRecord* owner = impl.BodyFor(*r);
-    if (owner == r->body) continue;
-    impl.Unplace(*r);
-    impl.Attach(*r, owner);
-    if (r->trigger && r->shape.shape) {
-      r->inBody = impl.RelativeToBody(b, *r);
-      impl.AddStandalone(*r);  // placed against the new body once it is built below
-    }
-  }
-  impl.RebuildBody(b);
-  impl.ConnectWaitingJoints();
+  BodyRecord& b = impl.bodies.Add(rigidbody, physics, impl.nextOrder++);
+  impl.colliders.AdoptBelow(b);
+  impl.bodies.Rebuild(b);
+  impl.joints.ConnectWaiting();
   if (rigidbody.m_movePosition->has_value() || rigidbody.m_moveRotation->has_value())
-    impl.pendingMoves.emplace_back(&rigidbody);
+    impl.intake.AddMove(rigidbody);
 }
 
 void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
@@ -284,44 +234,15 @@ void PhysicsWorld::Unregister(Rigidbody& rigidbody) {
   if (!b) return;
   PhysicsWorld& physics = *b->world;
   Impl& impl = *physics.m_impl;
-  std::vector<JointRecord*> joined = b->joints;
-  for (JointRecord* j : joined) impl.Disconnect(*j);
-  if (b->inWorld) {
-    if (!b->kinematic) {
-      rigidbody.m_velocity = FromBt(b->body->getLinearVelocity());
-      rigidbody.m_angularVelocity = FromBt(b->body->getAngularVelocity());
-    }
-    impl.WakeAround(*b->body);
-    impl.dynamics.removeRigidBody(b->body.get());
-    b->inWorld = false;
-  }
-  std::vector<Handle<Collider>> orphans;
-  for (ColliderRecord* c : std::vector<ColliderRecord*>(b->colliders)) {
-    impl.RemoveStandalone(*c);
-    c->childIndex = -1;
-    c->body = nullptr;
-    orphans.push_back(c->handle);
-  }
-  b->colliders.clear();
-  *rigidbody.m_record = nullptr;
-  std::erase(impl.kinematic, b);
-  std::unique_ptr<BodyRecord> dying;
-  Impl::EraseRecord(impl.bodies, *b, dying);
-  impl.depthDirty = true;
-  dying.reset();
+  impl.bodies.TakeOut(*b);
+  const std::vector<Handle<Collider>> released = impl.colliders.ReleaseFrom(*b);
+  impl.bodies.Erase(*b);
 
   // Its colliders go to the next body up, or become static.
-  for (const Handle<Collider>& handle : orphans) {
-    Collider* c = handle.Get();
-    if (!c || !*c->m_record) continue;
-    ColliderRecord& r = **c->m_record;
-    impl.Attach(r, impl.BodyFor(r));
-    impl.Place(r);
-  }
-  for (const Handle<Collider>& handle : orphans) {
-    Collider* c = handle.Get();
-    if (c && *c->m_record) impl.contacts.EndPairsOfUnless(**c->m_record, detail::CollidersMayTouch);
-  }
+  impl.colliders.Reattach(released);
+  for (const Handle<Collider>& handle : released)
+    if (ColliderRecord* r = ColliderRegistry::RecordOf(handle))
+      impl.contacts.EndPairsOfUnless(*r, detail::CollidersMayTouch);
   physics.ReleaseIfEmpty();
 }
 
@@ -333,16 +254,23 @@ void PhysicsWorld::BodySettingsChanged(Rigidbody& rigidbody) {
   if (structural && !(b->kinematic && rigidbody.isKinematic())) {
     std::vector<Handle<Collider>> attached;
     for (ColliderRecord* c : b->colliders) attached.push_back(c->handle);
-    impl.RebuildBody(*b);
+    impl.bodies.Rebuild(*b);
     // A kinematic body's solid colliders meet no static or kinematic colliders: those pairs end.
     for (const Handle<Collider>& handle : attached)
-      if (Collider* c = handle.Get(); c && *c->m_record)
-        impl.contacts.EndPairsOfUnless(**c->m_record, detail::CollidersMayTouch);
+      if (ColliderRecord* r = ColliderRegistry::RecordOf(handle))
+        impl.contacts.EndPairsOfUnless(*r, detail::CollidersMayTouch);
     return;
   }
   b->kinematic = rigidbody.isKinematic();
-  impl.ApplyBodySettings(*b);
+  impl.bodies.ApplySettings(*b);
   if (!b->kinematic) b->body->activate(true);
+}
+
+void PhysicsWorld::MoveRequested(Rigidbody& rigidbody) {
+  if (BodyRecord* b = *rigidbody.m_record) {
+    b->world->m_impl->intake.AddMove(rigidbody);
+    b->body->activate(true);
+  }
 }
 
 // ---- joints ----------------------------------------------------------------------------------------------
@@ -353,46 +281,24 @@ void PhysicsWorld::Register(CharacterJoint& joint) {
     Log::Error(NameOf(joint) +
                " needs a Rigidbody on the same node to move; add one. The joint holds nothing until then.");
   PhysicsWorld& physics = Acquire(*joint.node().world());
-  Impl& impl = *physics.m_impl;
-  auto record = std::make_unique<JointRecord>();
-  JointRecord& j = *record;
-  j.world = &physics;
-  j.component = &joint;
-  j.handle = &joint;
-  j.index = impl.joints.size();
-  *joint.m_record = &j;
-  impl.joints.push_back(std::move(record));
-  impl.Connect(j);
+  physics.m_impl->joints.Add(joint, physics);
 }
 
 void PhysicsWorld::Unregister(CharacterJoint& joint) {
   JointRecord* j = *joint.m_record;
   if (!j) return;
   PhysicsWorld& physics = *j->world;
-  Impl& impl = *physics.m_impl;
-  impl.Disconnect(*j);
-  *joint.m_record = nullptr;
-  joint.m_rest->recorded = false;
-  std::unique_ptr<JointRecord> dying;
-  Impl::EraseRecord(impl.joints, *j, dying);
-  dying.reset();
+  physics.m_impl->joints.Remove(*j);
   physics.ReleaseIfEmpty();
 }
 
 void PhysicsWorld::JointChanged(CharacterJoint& joint) {
   JointRecord* j = *joint.m_record;
   if (!j) return;
-  Impl& impl = *j->world->m_impl;
+  JointSet& joints = j->world->m_impl->joints;
   // Connect takes the pose now as the rest pose when the partner is a new one.
-  impl.Disconnect(*j);
-  impl.Connect(*j);
-}
-
-void PhysicsWorld::MoveRequested(Rigidbody& rigidbody) {
-  if (BodyRecord* b = *rigidbody.m_record) {
-    b->world->m_impl->pendingMoves.emplace_back(&rigidbody);
-    b->body->activate(true);
-  }
+  joints.Disconnect(*j);
+  joints.Connect(*j);
 }
 
 bool PhysicsWorld::JointConnected(const CharacterJoint& joint) {
@@ -400,12 +306,21 @@ bool PhysicsWorld::JointConnected(const CharacterJoint& joint) {
   return j && j->constraint;
 }
 
+// ---- settings ----------------------------------------------------------------------------------------------
+
 void PhysicsWorld::SettingsChanged() {
   // Ending pairs calls handlers, which may end worlds: look each one up again.
   std::vector<const World*> worlds;
   for (const WorldEntry& e : Worlds()) worlds.push_back(e.world);
   for (const World* w : worlds)
     if (PhysicsWorld* physics = Find(*w)) physics->m_impl->ApplySettings();
+}
+
+void PhysicsWorld::Impl::ApplySettings() {
+  dynamics.setGravity(detail::ToBt(Physics::gravity()));
+  bodies.ApplyWorldSettings();
+  colliders.ApplyWorldSettings();
+  contacts.EndPairsUnless(detail::CollidersMayTouch);
 }
 
 }  // namespace engine

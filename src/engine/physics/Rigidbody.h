@@ -103,7 +103,11 @@ class Rigidbody final : public Component {
   void OnDisabled() override;
 
  private:
+  // The physics world and its parts keep the record, the stored velocity and the pending moves.
   friend class PhysicsWorld;
+  friend class BodyRegistry;
+  friend class JointSet;
+  friend class SceneIntake;
   void SettingsChanged();
 
   float m_mass = 1.0f;

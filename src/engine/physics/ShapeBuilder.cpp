@@ -18,10 +18,6 @@ namespace {
 constexpr float kMinExtent = 1e-4f;  // metres: Bullet has no use for shapes thinner than this
 constexpr float kPi = std::numbers::pi_v<float>;
 
-std::string NameOf(const Component& c) {
-  return std::string(c.TypeName()) + " on '" + c.node().name() + "'";
-}
-
 }  // namespace
 
 bool BuildColliderShape(ColliderRecord& r, Vec3 scale) {

@@ -1,4 +1,4 @@
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/JointSet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,7 +37,32 @@ float Radians(float degrees) {
 
 }  // namespace
 
-void PhysicsWorld::Impl::Connect(JointRecord& j) {
+JointSet::~JointSet() {
+  Clear();
+}
+
+void JointSet::Add(CharacterJoint& joint, PhysicsWorld& world) {
+  auto record = std::make_unique<JointRecord>();
+  JointRecord& j = *record;
+  j.world = &world;
+  j.component = &joint;
+  j.handle = &joint;
+  j.index = m_joints.size();
+  *joint.m_record = &j;
+  m_joints.push_back(std::move(record));
+  Connect(j);
+}
+
+void JointSet::Remove(JointRecord& j) {
+  CharacterJoint& joint = *j.component;
+  Disconnect(j);
+  *joint.m_record = nullptr;
+  joint.m_rest->recorded = false;
+  std::unique_ptr<JointRecord> dying;
+  detail::EraseRecord(m_joints, j, dying);
+}
+
+void JointSet::Connect(JointRecord& j) {
   if (j.constraint) return;
   CharacterJoint& joint = *j.component;
   const Node& node = joint.node();
@@ -88,18 +113,18 @@ void PhysicsWorld::Impl::Connect(JointRecord& j) {
   btRigidBody& bodyA = connected ? *connected->body : btTypedConstraint::getFixedBody();
   j.constraint = std::make_unique<btConeTwistConstraint>(bodyA, *own->body, frameA, frameB);
   ApplyLimits(j);
-  dynamics.addConstraint(j.constraint.get(), !joint.enableCollision());
+  m_dynamics.addConstraint(j.constraint.get(), !joint.enableCollision());
   j.own = own;
   j.connected = connected;
   own->joints.push_back(&j);
   if (connected) connected->joints.push_back(&j);
-  if (connected && !joint.enableCollision()) dynamics.refreshBroadphaseProxy(own->body.get());
-  ++connectedJoints;
+  if (connected && !joint.enableCollision()) m_dynamics.refreshBroadphaseProxy(own->body.get());
+  ++m_connected;
   own->body->activate(true);
   if (connected) connected->body->activate(true);
 }
 
-void PhysicsWorld::Impl::ApplyLimits(JointRecord& j) {
+void JointSet::ApplyLimits(JointRecord& j) {
   const CharacterJoint& joint = *j.component;
   // Bullet stops a limb at `softness` of each span it is given; widen the spans so the stops
   // fall where they were asked for.
@@ -110,27 +135,27 @@ void PhysicsWorld::Impl::ApplyLimits(JointRecord& j) {
                          kLimitBias);
 }
 
-void PhysicsWorld::Impl::Disconnect(JointRecord& j) {
+void JointSet::Disconnect(JointRecord& j) {
   if (!j.constraint) return;
-  dynamics.removeConstraint(j.constraint.get());
+  m_dynamics.removeConstraint(j.constraint.get());
   if (j.own) std::erase(j.own->joints, &j);
   if (j.connected) std::erase(j.connected->joints, &j);
-  if (j.own && j.own->inWorld && j.connected) dynamics.refreshBroadphaseProxy(j.own->body.get());
+  if (j.own && j.own->inWorld && j.connected) m_dynamics.refreshBroadphaseProxy(j.own->body.get());
   if (j.own && j.own->inWorld) j.own->body->activate(true);
   if (j.connected && j.connected->inWorld) j.connected->body->activate(true);
   j.constraint.reset();
   j.own = j.connected = nullptr;
-  --connectedJoints;
+  --m_connected;
 }
 
-void PhysicsWorld::Impl::ConnectWaitingJoints() {
-  for (auto& j : joints)
+void JointSet::ConnectWaiting() {
+  for (auto& j : m_joints)
     if (!j->constraint) Connect(*j);
 }
 
 // Whether a limit row of the joint acted in the last step: a locked swing (elbows, knees) is an
 // equality, not a limit.
-bool PhysicsWorld::Impl::AtLimit(btConeTwistConstraint& c) {
+bool JointSet::AtLimit(btConeTwistConstraint& c) {
   const bool lockedSwing = c.getSwingSpan1() < c.getFixThresh() && c.getSwingSpan2() < c.getFixThresh();
   return c.getSolveTwistLimit() || (c.getSolveSwingLimit() && !lockedSwing);
 }
@@ -138,8 +163,8 @@ bool PhysicsWorld::Impl::AtLimit(btConeTwistConstraint& c) {
 // Takes a share of the relative angular velocity out of every joint whose bodies are still moving,
 // as one angular impulse along it, shared by the two bodies by their inertia about that axis.
 // Asleep, nothing moves.
-void PhysicsWorld::Impl::DampJoints(float seconds) {
-  for (const auto& j : joints) {
+void JointSet::Damp(float seconds) {
+  for (const auto& j : m_joints) {
     if (!j->constraint || !j->own->inWorld || j->own->kinematic) continue;
     const float rate = AtLimit(*j->constraint) ? kJointDampingAtLimit : kJointDamping;
     const btScalar share = 1.0f - std::exp(-rate * seconds);
@@ -160,14 +185,11 @@ void PhysicsWorld::Impl::DampJoints(float seconds) {
   }
 }
 
-bool PhysicsWorld::Impl::Dormant(const BodyRecord& b) {
-  // A kinematic body that nothing can touch and that holds no moving body needs no updates.
-  if (!b.colliders.empty()) return false;
-  for (const JointRecord* j : b.joints) {
-    const BodyRecord* other = j->own == &b ? j->connected : j->own;
-    if (other && !other->kinematic) return false;
-  }
-  return true;
+void JointSet::Clear() {
+  for (auto& j : m_joints)
+    if (j->constraint) m_dynamics.removeConstraint(j->constraint.get());
+  m_joints.clear();
+  m_connected = 0;
 }
 
 }  // namespace engine
