@@ -9,6 +9,10 @@
 // driver's work per vertex and triangle. BM_SubmitCrowdVertexOnly/N does the same with the
 // rasteriser discarding everything, which leaves only vertex processing.
 //
+// BM_BuildAndSubmitWithLifeBars is BM_BuildAndSubmitFrame with a life bar over every character:
+// 200 world canvases (background, filled bar, number) turned to the camera, built into the UI
+// list and drawn in the camera's pass.
+//
 //   build/release/bench/render_bench [--benchmark_filter=...]
 //   SPINFORGE_BENCH_SCREENSHOT=docs/images/render_bench.png writes the last frame as a PNG.
 #define GL_GLEXT_PROTOTYPES
@@ -36,7 +40,15 @@
 #include "engine/rendering/MeshShapes.h"
 #include "engine/rendering/NullRenderBackend.h"
 #include "engine/rendering/RenderPipeline.h"
+#include "engine/rendering/NullRenderBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiDrawList.h"
+#include "engine/ui/UiRenderer.h"
+#include "engine/ui/UiTextures.h"
 
 namespace {
 
@@ -230,6 +242,83 @@ void BM_BuildFrameOnly(benchmark::State& state) {
   state.counters["draw_calls"] = null.lastStats().drawCalls;
 }
 BENCHMARK(BM_BuildFrameOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One world-canvas life bar per character, 2.25 m above its root, as the game's enemies carry.
+void AddLifeBars(Scene& s) {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  World& w = s.engine->world();
+  auto rect = [&](Node& parent, Vec2 size) -> RectTransform& {
+    auto& rt = w.CreateNode("E", &parent).AddComponent<RectTransform>();
+    rt.SetSizeDelta(size);
+    return rt;
+  };
+  for (std::size_t c = 0; c < s.bones.size(); ++c) {
+    Node& root = *s.bones[c][0]->parent();
+    Node& n = w.CreateNode("LifeBar");
+    n.SetActive(false);
+    n.AddComponent<RectTransform>().SetSizeDelta({200, 30});
+    auto& canvas = n.AddComponent<Canvas>();
+    canvas.renderMode = Canvas::RenderMode::WorldSpace;
+    canvas.faceCamera = true;
+    n.transform().SetPosition(root.transform().position() + Vec3{0, 2.25f, 0});
+    n.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    rect(n, {200, 30}).node().AddComponent<Image>().color = {0.1f, 0.1f, 0.1f, 0.8f};
+    auto& fill = rect(n, {196, 26}).node().AddComponent<Image>();
+    fill.type = Image::Type::Filled;
+    fill.SetFillAmount(static_cast<float>(c % 10 + 1) / 10.0f);
+    fill.color = {1, 0.3f, 0.2f, 1};
+    auto& text = rect(n, {200, 30}).node().AddComponent<Text>();
+    text.text = std::to_string(10 + c % 90);
+    text.fontSize = 24;
+    text.alignment = TextAnchor::MiddleCenter;
+    n.SetActive(true);
+  }
+}
+
+// The HUD of the scene appended to a freshly built UI list.
+void AppendHud(UiDrawList& ui, const UiDrawList& hud) {
+  const auto base = static_cast<std::uint32_t>(ui.vertices.size());
+  const auto firstIndex = static_cast<std::uint32_t>(ui.indices.size());
+  ui.vertices.insert(ui.vertices.end(), hud.vertices.begin(), hud.vertices.end());
+  for (std::uint32_t i : hud.indices) ui.indices.push_back(base + i);
+  for (UiDrawCommand c : hud.commands) {
+    c.firstIndex += firstIndex;
+    ui.commands.push_back(c);
+  }
+}
+
+void BM_BuildAndSubmitWithLifeBars(benchmark::State& state) {
+  Scene& s = TheScene();
+  Screen::SetSize(kWidth, kHeight);
+  AddLifeBars(s);
+  UiDrawList ui;
+  s.pipeline->SetUi(&ui, &UiTextures::Find);
+  double cpu = 0, uiCpu = 0;
+  for (auto _ : state) {
+    s.Animate();
+    const double cpuStart = ThreadSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    BuildUiDrawList(ui);
+    AppendHud(ui, s.hud);
+    uiCpu += ThreadSeconds() - cpuStart;
+    s.pipeline->Render(kWidth, kHeight);
+    const auto end = std::chrono::steady_clock::now();
+    cpu += ThreadSeconds() - cpuStart;
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  SetCpuCounter(state, cpu);
+  state.counters["ui_cpu_ms"] = benchmark::Counter(uiCpu * 1e3, benchmark::Counter::kAvgIterations);
+  state.counters["draw_calls"] = s.pipeline->stats().drawCalls;
+  state.counters["triangles"] = s.pipeline->stats().triangles;
+  if (const char* path = std::getenv("SPINFORGE_BENCH_LIFEBARS_SCREENSHOT")) {
+    std::string error;
+    if (!s.pipeline->SaveScreenshot(path, error)) std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+  }
+  s.pipeline->SetUi(&s.hud, nullptr);
+}
+BENCHMARK(BM_BuildAndSubmitWithLifeBars)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The frame as built, cut down to `characters` of the crowd: instanced batches keep that many
 // instances and effect batches (the blob shadows) six vertices per character.

@@ -2,6 +2,12 @@
 // the panel, nine-sliced group boxes, buttons tinted by their state) on a phone screen: the
 // per-frame layout pass with a UI raycast, the pointer pass of the event system, and building the
 // draw list. Deterministic engine, no GPU.
+//
+// BM_WorldLifeBars/N: N enemies' life bars as world canvases (each a background, a filled bar and
+// a number, turned to the camera) over a small HUD, built into a frame for one camera: the UI
+// draw list plus the frame builder's culling, ordering and batching, counted by the null back end.
+//
+//   build/wcanvas-rel/bench/ui_bench --benchmark_filter=WorldLifeBars
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -9,6 +15,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/rendering/Camera.h"
+#include "engine/rendering/FrameBuilder.h"
+#include "engine/rendering/NullRenderBackend.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -143,6 +152,86 @@ void BM_EngineFrame(benchmark::State& state) {
   for (auto _ : state) tree.engine.Step();
 }
 BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+
+struct LifeBarScene {
+  engine::Engine engine{[] {
+    engine::EngineSettings s;
+    s.deterministic = true;
+    return s;
+  }()};
+
+  engine::RectTransform& Rect(engine::Node& parent, Vec2 size) {
+    engine::Node& n = engine.world().CreateNode("E", &parent);
+    auto& rt = n.AddComponent<engine::RectTransform>();
+    rt.SetSizeDelta(size);
+    return rt;
+  }
+
+  explicit LifeBarScene(int bars) {
+    engine::Screen::SetSize(1280, 720);
+    engine::Node& cam = engine.world().CreateNode("Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 14, -26});
+    cam.transform().LookAt({0, 0, 4});
+    cam.AddComponent<engine::Camera>();
+    for (int i = 0; i < bars; ++i) {
+      engine::Node& n = engine.world().CreateNode("LifeBar");
+      n.SetActive(false);
+      n.AddComponent<engine::RectTransform>().SetSizeDelta({200, 30});
+      auto& canvas = n.AddComponent<engine::Canvas>();
+      canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
+      canvas.faceCamera = true;
+      n.transform().SetPosition(
+          {static_cast<float>(i % 20) * 1.6f - 15.2f, 2.25f, static_cast<float>(i / 20) * 2.0f - 4});
+      n.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+      Rect(n, {200, 30}).node().AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.1f, 0.8f};
+      auto& fill = Rect(n, {196, 26}).node().AddComponent<engine::Image>();
+      fill.type = engine::Image::Type::Filled;
+      fill.SetFillAmount(static_cast<float>(i % 10 + 1) / 10.0f);
+      fill.color = {1, 0.3f, 0.2f, 1};
+      auto& text = Rect(n, {200, 30}).node().AddComponent<engine::Text>();
+      text.text = std::to_string(10 + i % 90);
+      text.fontSize = 24;
+      text.alignment = engine::TextAnchor::MiddleCenter;
+      n.SetActive(true);
+    }
+    // The HUD: a purse, the level, the wave panel and a progress bar.
+    engine::Node& hud = engine.world().CreateNode("Hud");
+    hud.AddComponent<engine::RectTransform>();
+    hud.AddComponent<engine::Canvas>();
+    for (int i = 0; i < 12; ++i) {
+      auto& panel = Rect(hud, {180, 40});
+      panel.SetAnchoredPosition({-500.0f + (i % 6) * 200.0f, i < 6 ? 320.0f : -320.0f});
+      panel.node().AddComponent<engine::Image>().color = {0.1f, 0.1f, 0.15f, 0.7f};
+      if (i % 3 == 0) {
+        auto& label = Rect(panel.node(), {170, 36}).node().AddComponent<engine::Text>();
+        label.text = "Wave 3 / 10";
+        label.fontSize = 22;
+      }
+    }
+    engine.Step();
+  }
+  ~LifeBarScene() { engine::Screen::Reset(); }
+};
+
+void BM_WorldLifeBars(benchmark::State& state) {
+  LifeBarScene scene(static_cast<int>(state.range(0)));
+  engine::UiDrawList list;
+  engine::FrameBuilder builder;
+  engine::RenderFrame frame;
+  engine::NullRenderBackend null;
+  for (auto _ : state) {
+    engine::BuildUiDrawList(list);
+    builder.Build(frame, 1280, 720, &list);
+    null.Submit(frame);
+    benchmark::DoNotOptimize(frame.worldUiIndices.data());
+  }
+  state.counters["draw_calls"] = null.lastStats().drawCalls;
+  state.counters["world_batches"] = frame.passes.empty() ? 0 : static_cast<double>(frame.passes[0].worldUi.size());
+  state.counters["world_canvases"] = frame.passes.empty() ? 0 : frame.passes[0].worldCanvases;
+  state.counters["world_triangles"] = static_cast<double>(frame.worldUiIndices.size() / 3);
+}
+BENCHMARK(BM_WorldLifeBars)->Arg(0)->Arg(200)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

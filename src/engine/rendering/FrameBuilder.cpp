@@ -11,6 +11,7 @@
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/TrailRenderer.h"
+#include "engine/ui/UiDrawList.h"
 
 namespace engine {
 namespace {
@@ -52,8 +53,9 @@ std::vector<Camera*> FrameBuilder::DrawOrder() {
   return order;
 }
 
-void FrameBuilder::Build(RenderFrame& out, int width, int height) {
+void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawList* ui) {
   out.Clear();
+  out.ui = ui;
   out.width = std::max(width, 1);
   out.height = std::max(height, 1);
   Camera::SetScreenSize(out.width, out.height);
@@ -182,6 +184,68 @@ void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
   for (std::uint32_t b : blendedOrder) pass.blended.push_back(batches[b]);
 
   AddEffects(frame, pass, camera);
+  AddWorldUi(frame, pass, frustum);
+}
+
+void FrameBuilder::AddWorldUi(RenderFrame& frame, CameraPass& pass, const Frustum& frustum) {
+  if (!frame.ui || frame.ui->world.canvases.empty()) return;
+  const UiWorldDrawList& world = frame.ui->world;
+  m_worldOrder.clear();
+  for (std::uint32_t i = 0; i < world.canvases.size(); ++i) {
+    const UiWorldCanvas& c = world.canvases[i];
+    if (!(c.boundsMin.x <= c.boundsMax.x && c.boundsMin.y <= c.boundsMax.y && c.boundsMin.z <= c.boundsMax.z))
+      continue;  // nothing emitted, or not finite
+    if (!frustum.IntersectsBox(Bounds::FromMinMax(c.boundsMin, c.boundsMax))) continue;
+    m_worldOrder.emplace_back((c.origin - pass.position).SqrLength(), i);
+  }
+  std::stable_sort(m_worldOrder.begin(), m_worldOrder.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return world.canvases[a.second].sortOrder < world.canvases[b.second].sortOrder;
+  });
+  const auto vertexCount = static_cast<std::uint32_t>(world.vertices.size());
+  auto& indices = frame.worldUiIndices;
+  bool bad = false;
+  for (const auto& [distance, ci] : m_worldOrder) {
+    const UiWorldCanvas& c = world.canvases[ci];
+    if (c.firstCommand > world.commands.size() || c.commandCount > world.commands.size() - c.firstCommand) {
+      bad = true;
+      continue;
+    }
+    ++pass.worldCanvases;
+    for (std::uint32_t k = c.firstCommand; k < c.firstCommand + c.commandCount; ++k) {
+      const UiWorldCommand& cmd = world.commands[k];
+      if (cmd.firstIndex > world.indices.size() || cmd.indexCount > world.indices.size() - cmd.firstIndex ||
+          cmd.indexCount % 3 != 0) {
+        bad = true;
+        continue;
+      }
+      const auto first = static_cast<std::uint32_t>(indices.size());
+      for (std::uint32_t n = 0; n < cmd.indexCount; n += 3) {
+        const std::uint32_t* t = world.indices.data() + cmd.firstIndex + n;
+        if (t[0] >= vertexCount || t[1] >= vertexCount || t[2] >= vertexCount) {
+          bad = true;
+          continue;
+        }
+        indices.insert(indices.end(), {t[0], t[1], t[2]});
+      }
+      const auto count = static_cast<std::uint32_t>(indices.size()) - first;
+      if (count == 0) continue;
+      if (!pass.worldUi.empty()) {
+        WorldUiBatch& last = pass.worldUi.back();
+        const bool fits = cmd.texture == 0 || last.texture == 0 || last.texture == cmd.texture;
+        if (fits && last.firstIndex + last.indexCount == first) {
+          if (last.texture == 0) last.texture = cmd.texture;
+          last.indexCount += count;
+          continue;
+        }
+      }
+      pass.worldUi.push_back({cmd.texture, first, count});
+    }
+  }
+  // Only a hand-made list can get here (the UI builder writes sound ones); say it once.
+  if (bad && !m_warnedWorldUi)
+    Log::Warning("world-space UI list has commands or indices outside its vertex list; those triangles are left out");
+  m_warnedWorldUi = m_warnedWorldUi || bad;
 }
 
 void FrameBuilder::AddEffects(RenderFrame& frame, CameraPass& pass, Camera& camera) {

@@ -13,6 +13,7 @@ RenderStats CountFrame(const RenderFrame& frame) {
         s.triangles += static_cast<int>(b.instanceCount * (b.mesh->triangles.size() / 3));
       }
     for (const EffectBatch& e : p.effects) s.triangles += static_cast<int>(e.vertexCount / 3);
+    for (const WorldUiBatch& u : p.worldUi) s.triangles += static_cast<int>(u.indexCount / 3);
   }
   return s;
 }

@@ -8,6 +8,7 @@ void RenderFrame::Clear() {
   passes.clear();
   instanceTexels.clear();
   effectVertices.clear();
+  worldUiIndices.clear();
   ui = nullptr;
   uiTextures = nullptr;
 }
@@ -16,7 +17,7 @@ int RenderFrame::DrawCallCount() const {
   int n = 0;
   for (const CameraPass& p : passes) {
     if (p.clearFlags == CameraClearFlags::Skybox) ++n;
-    n += static_cast<int>(p.opaque.size() + p.blended.size() + p.effects.size());
+    n += static_cast<int>(p.opaque.size() + p.blended.size() + p.effects.size() + p.worldUi.size());
   }
   if (ui)
     for (const UiDrawCommand& c : ui->commands)

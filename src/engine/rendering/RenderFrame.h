@@ -14,6 +14,11 @@
 // Effects (blob shadows, particles, trail ribbons) are triangles of EffectVertex in world space,
 // six vertices per quad, grouped into EffectBatch ranges: one draw per batch.
 //
+// World-space UI (canvases placed in the scene) is drawn by each pass after its blended geometry,
+// depth-tested but not writing depth: `worldUi` batches index `worldUiIndices` (frame-wide), whose
+// values index `ui->world.vertices`. FrameBuilder checks every index against that list, so a back
+// end can draw them as they are. Batches run far to near.
+//
 // Lifetime: a frame keeps the meshes it draws alive (shared pointers) until it is rebuilt; `ui`
 // is borrowed and must outlive the Submit it is drawn in. Threading: build and draw on one thread.
 
@@ -75,6 +80,14 @@ struct EffectBatch {
   std::uint32_t vertexCount = 0;
 };
 
+// One draw of world-space UI: consecutive triangles of canvases sharing one texture (plain-colour
+// triangles go with any texture: their vertices do not read it).
+struct WorldUiBatch {
+  int texture = 0;  // a UiTextures id; 0 is plain white
+  std::uint32_t firstIndex = 0;  // into RenderFrame::worldUiIndices
+  std::uint32_t indexCount = 0;
+};
+
 struct CameraPass {
   Rect viewport;  // pixels, lower-left origin
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
@@ -86,7 +99,9 @@ struct CameraPass {
   std::vector<MeshBatch> opaque;
   std::vector<MeshBatch> blended;  // back to front
   std::vector<EffectBatch> effects;  // shadows, then particles, then ribbons
+  std::vector<WorldUiBatch> worldUi;   // world canvases this camera sees, far to near
   int culled = 0;  // renderers outside this camera's view
+  int worldCanvases = 0;  // world canvases drawn by this pass
 };
 
 struct SkyColors {
@@ -109,12 +124,13 @@ struct RenderFrame {
   std::vector<CameraPass> passes;  // in drawing order
   std::vector<Texel> instanceTexels;
   std::vector<EffectVertex> effectVertices;
-  const UiDrawList* ui = nullptr;  // drawn last, over every camera
+  std::vector<std::uint32_t> worldUiIndices;
+  const UiDrawList* ui = nullptr;  // overlay drawn last, over every camera; world part per pass
   UiTextureLookup uiTextures = nullptr;
 
   void Clear();
-  // The draws a back end issues for this frame: a sky per Skybox pass, one per batch, one per
-  // UI command with indices.
+  // The draws a back end issues for this frame: a sky per Skybox pass, one per batch (world UI
+  // included), one per overlay UI command with indices.
   int DrawCallCount() const;
 };
 

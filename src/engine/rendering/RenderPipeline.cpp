@@ -38,8 +38,7 @@ void RenderPipeline::SetUi(const UiDrawList* ui, UiTextureLookup textures) {
 }
 
 void RenderPipeline::Render(int width, int height) {
-  m_builder.Build(m_frame, width, height);
-  m_frame.ui = m_ui;
+  m_builder.Build(m_frame, width, height, m_ui);
   m_frame.uiTextures = m_uiTextures;
   m_backend->Submit(m_frame);
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/rendering/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 
@@ -19,8 +20,10 @@ struct Registered {
 };
 
 std::vector<Registered>& Enabled() {
-  static std::vector<Registered> list;
-  return list;
+  // Never destroyed: canvases owned by other statics are disabled during exit, possibly after
+  // this list's own destructor would have run.
+  static auto* list = new std::vector<Registered>;
+  return *list;
 }
 
 std::uint64_t g_nextEnableOrder = 1;
@@ -34,8 +37,8 @@ void Canvas::OnCreate() {
 void Canvas::OnEnabled() {
   if (auto* rt = RectTransform::Of(node())) {
     rt->mutableParts().canvas = this;
-    // The root's Transform now maps canvas units to screen pixels, for code that positions
-    // elements through Transform world positions.
+    // An overlay root's Transform now maps canvas units to screen pixels, for code that positions
+    // elements through Transform world positions; a world root keeps its authored placement.
     rt->SyncTransform();
   }
   m_enableOrder = g_nextEnableOrder++;
@@ -80,10 +83,64 @@ float Canvas::scaleFactor() const {
 }
 
 bool Canvas::isRootCanvas() const {
-  if (!attached()) return true;
+  if (!attached() || isWorldSpace()) return true;
   for (Node* n = node().parent(); n; n = n->parent())
     if (auto* rt = RectTransform::Of(*n); rt && rt->parts().canvas) return false;
   return true;
+}
+
+Mat4 Canvas::planeToWorld() const {
+  if (!attached() || !isWorldSpace()) return Mat4::Identity();
+  const Transform& t = node().transform();
+  return Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
+}
+
+void Canvas::FaceCamera(Vec3 cameraPosition, Vec3 cameraUp) {
+  if (!attached() || !isWorldSpace()) return;
+  Transform& t = node().transform();
+  Vec3 away = t.position() - cameraPosition;
+  if (!(away.SqrLength() > 1e-12f) || !std::isfinite(away.SqrLength())) return;
+  away = away.Normalized();
+  // Straight above or below, world up says nothing about which way is up on the panel: the
+  // camera's own up does.
+  Vec3 up = std::fabs(Dot(away, Vec3::Up())) > 0.999f ? cameraUp : Vec3::Up();
+  if (!(up.SqrLength() > 1e-12f) || std::fabs(Dot(away, up.Normalized())) > 0.999f) return;
+  t.SetRotation(Quat::LookRotation(away, up));
+}
+
+bool Canvas::ScreenPointToPlane(Vec2 screen, const Camera* camera, float depth, Vec2& planePoint,
+                                float* distance) const {
+  if (!isWorldSpace()) {
+    planePoint = screen;
+    if (distance) *distance = 0;
+    return true;
+  }
+  if (!camera) camera = Camera::main();
+  if (!camera || !attached() || !std::isfinite(screen.x) || !std::isfinite(screen.y)) return false;
+  const Rect view = camera->pixelRect();
+  if (screen.x < view.x || screen.y < view.y || screen.x > view.x + view.width || screen.y > view.y + view.height)
+    return false;
+  bool invertible = false;
+  const Mat4 toPlane = planeToWorld().Inverse(&invertible);
+  if (!invertible) return false;  // scaled to nothing
+  const Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0});
+  const Vec3 o = toPlane.MultiplyPoint3x4(ray.origin), d = toPlane.MultiplyVector(ray.direction);
+  // Along the plane (or nearly): no single point, and a huge one from rounding would mislead.
+  if (!(std::fabs(d.z) > 1e-6f * d.Length())) return false;
+  // The same parameter in both spaces: the map is affine.
+  const float t = (depth - o.z) / d.z;
+  if (!(t >= 0) || !std::isfinite(t)) return false;
+  planePoint = {o.x + d.x * t, o.y + d.y * t};
+  if (distance) *distance = t;
+  return true;
+}
+
+void Canvas::FaceCurrentCamera() {
+  Camera* camera = Camera::current();
+  if (!camera) return;
+  const Vec3 position = camera->transform().position(), up = camera->transform().up();
+  for (Canvas* c : ActiveRootCanvases())
+    if (c->isWorldSpace() && c->faceCamera) c->FaceCamera(position, up);
 }
 
 RectTransform* Canvas::rectTransform() const {

@@ -1,15 +1,43 @@
 #pragma once
-// Canvas: the root of a tree of UI elements drawn over the screen (screen-space overlay). Its node
-// needs a RectTransform; the canvas sizes it to the screen in canvas units and places it so that
-// canvas units map to screen pixels through scaleFactor().
+// Canvas: the root of a tree of UI elements. Its node needs a RectTransform. renderMode says where
+// the tree lives:
+//
+//   ScreenSpaceOverlay (default)  drawn over every camera's picture. The canvas sizes its rectangle
+//                to the screen in canvas units and places it so that canvas units map to screen
+//                pixels through scaleFactor(); the node's own placement is overwritten.
+//   WorldSpace   a flat panel in the 3D scene, drawn by each camera that sees it, after opaque
+//                geometry, blended, hidden by what stands in front of it. The root keeps its
+//                authored rectangle (sizeDelta, canvas units; its anchors are ignored) and its node's
+//                transform places it: the rectangle lies in the node's local x/y plane around the
+//                node's position (at the pivot), and one canvas unit is one metre times the node's
+//                scale (scale 0.01: 100 units = 1 m). The panel reads correctly from the side its
+//                node's forward (+Z) points away from. Elements below it have real world positions
+//                (their node Transforms), so game code may place one with Transform::SetPosition;
+//                a point off the panel's plane keeps its distance along the normal when drawn.
+//                Elements turned about x or y are drawn flat, by their turn about the normal.
+//                scaleMode and its settings do not apply. A WorldSpace canvas is always a root, also
+//                under another canvas, and may hang under any node (a pooled bar under a plain node
+//                that follows an enemy and carries the bar's scale). Under an overlay canvas it would
+//                also take the overlay's screen scale: keep it out of those. Set renderMode before the canvas is enabled: switching an enabled overlay
+//                canvas leaves its node where the overlay put it (screen pixels, scaled). In code:
+//                  bar.SetActive(false);  bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+//                  bar.transform().SetLocalScale({0.01f, 0.01f, 0.01f});  bar.SetActive(true);
+//   faceCamera   (WorldSpace only; default false) each frame before pointers and drawing, the node
+//                turns to face the current camera (Camera::current), up kept as close to world up
+//                as the view allows, so life bars stay readable from any angle. The node's authored
+//                rotation is overwritten while it is set.
+//
+// Pointers reach WorldSpace canvases through the main camera's ray (Camera::main), after every
+// overlay canvas has had its turn, nearest panel first.
 //
 // Scaling: ConstantPixelSize uses constantScaleFactor; ScaleWithScreenSize compares the screen with
 // referenceResolution and blends the width and height ratios by matchWidthOrHeight (0 = match width,
 // 1 = match height) in log space, so a layout authored for 1080×1920 keeps its proportions on any
 // phone:   scale = 2 ^ lerp(log2(w / refW), log2(h / refH), match)
 //
-// Draw order: canvases by sortOrder (lower first, equal in the order they were enabled), then
-// their elements in hierarchy order; the UI raycast uses the reverse. A Canvas below another
+// Draw order: overlay canvases by sortOrder (lower first, equal in the order they were enabled), then
+// their elements in hierarchy order; the UI raycast uses the reverse. World canvases are drawn by
+// distance from the camera, farthest first, then by sortOrder. An overlay Canvas below another
 // canvas's root is part of that canvas (no separate sorting).
 //
 // Threading: main thread only.
@@ -17,10 +45,13 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
+#include "engine/rendering/Mat4.h"
 
 namespace engine {
 
+class Camera;
 class RectTransform;
 
 class Canvas : public Component {
@@ -28,6 +59,10 @@ class Canvas : public Component {
 
  public:
   enum class ScaleMode { ConstantPixelSize, ScaleWithScreenSize };
+  enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+
+  RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
+  bool faceCamera = false;  // WorldSpace only
 
   ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
   float constantScaleFactor = 1;       // > 0; bad values are logged and taken as 1
@@ -38,6 +73,8 @@ class Canvas : public Component {
   Canvas() = default;
   Canvas(const Canvas& other)
       : Component(other),
+        renderMode(other.renderMode),
+        faceCamera(other.faceCamera),
         scaleMode(other.scaleMode),
         constantScaleFactor(other.constantScaleFactor),
         referenceResolution(other.referenceResolution),
@@ -46,12 +83,30 @@ class Canvas : public Component {
 
   // Screen pixels per canvas unit, from the current screen and the settings above.
   float scaleFactor() const;
-  // A canvas under another canvas's root belongs to that one.
+  // A canvas under another canvas's root belongs to that one (a WorldSpace canvas never does).
   bool isRootCanvas() const;
+  bool isWorldSpace() const { return renderMode == RenderMode::WorldSpace; }
+  // WorldSpace: the map from the root rectangle's space (canvas units, pivot at the origin) to
+  // world metres: the node's position, rotation and scale. Identity for an overlay canvas.
+  Mat4 planeToWorld() const;
+  // WorldSpace: turns the node to face a camera at cameraPosition (world metres) whose up is
+  // cameraUp, keeping the panel's up near world up. Does nothing for an overlay canvas or a camera
+  // standing on the panel's position.
+  void FaceCamera(Vec3 cameraPosition, Vec3 cameraUp);
+  // WorldSpace: where the ray of camera (null: Camera::main) through a screen point (pixels, y up)
+  // meets the plane depth canvas units off the panel (0: the panel itself), in plane space (the
+  // root rectangle's, canvas units); distance is metres along the ray. False with no camera, a
+  // point outside the camera's viewport, a ray parallel to the plane or a plane behind the camera.
+  // An overlay canvas returns the screen point unchanged.
+  bool ScreenPointToPlane(Vec2 screen, const Camera* camera, float depth, Vec2& planePoint,
+                          float* distance = nullptr) const;
   RectTransform* rectTransform() const;
 
-  // Root canvases that are active and enabled, in draw order (lowest sortOrder first).
+  // Root canvases that are active and enabled, in draw order (lowest sortOrder first); world
+  // canvases included.
   static std::vector<Canvas*> ActiveRootCanvases();
+  // Turns every active faceCamera canvas towards the current camera (UiTree::UpdateLayout does).
+  static void FaceCurrentCamera();
 
   void OnCreate() override;
   void OnEnabled() override;

@@ -7,6 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventHandlers.h"
 #include "engine/ui/Graphic.h"
@@ -117,18 +118,63 @@ void EventSystem::ProcessScroll(Vec2 lines, int pointerId) {
 void EventSystem::Raycast(Vec2 p, std::vector<RaycastResult>& out) const {
   out.clear();
   const auto& elements = *m_elements;
-  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-    const UiElement& e = *it;
-    if (!e.graphic->raycastTarget || !e.blocksRaycasts || !UiTree::Hits(e, p)) continue;
+  auto add = [&](const UiElement& e, float distance) {
     RaycastResult r;
     r.node = Handle<Node>(&e.graphic->node());
     r.graphic = Handle<Graphic>(e.graphic);
     r.canvas = Handle<Canvas>(e.canvas);
     r.screenPosition = p;
+    r.distance = distance;
     r.sortingOrder = e.canvas ? e.canvas->sortOrder : 0;
     r.depth = e.depth;
     r.index = static_cast<int>(out.size());
     out.push_back(r);
+  };
+  auto targets = [](const UiElement& e) { return e.graphic->raycastTarget && e.blocksRaycasts; };
+  // Overlay canvases lie over the whole scene: all of them come first, topmost first.
+  struct Panel {
+    std::size_t first, end;  // its elements in m_elements
+    float distance;
+    int sortOrder;
+  };
+  std::vector<Panel> panels;
+  for (std::size_t i = elements.size(); i-- > 0;) {
+    const UiElement& e = elements[i];
+    if (e.canvas && e.canvas->isWorldSpace()) {
+      if (!panels.empty() && panels.back().first == i + 1 && elements[i + 1].canvas == e.canvas)
+        panels.back().first = i;
+      else
+        panels.push_back({i, i + 1, 0, e.canvas->sortOrder});
+      continue;
+    }
+    if (targets(e) && UiTree::HitsCanvasPoint(e, p)) add(e, 0);
+  }
+  // Then world canvases through the event camera's ray, nearest first; one plane test per canvas.
+  Camera* camera = Camera::main();
+  if (!camera) return;
+  std::vector<Panel> hit;
+  for (const Panel& panel : panels) {
+    Vec2 onPlane;
+    float distance = 0;
+    if (elements[panel.first].canvas->ScreenPointToPlane(p, camera, 0, onPlane, &distance))
+      hit.push_back({panel.first, panel.end, distance, panel.sortOrder});
+  }
+  std::stable_sort(hit.begin(), hit.end(), [](const Panel& a, const Panel& b) {
+    return a.distance != b.distance ? a.distance < b.distance : a.sortOrder > b.sortOrder;
+  });
+  for (const Panel& panel : hit) {
+    Canvas* canvas = elements[panel.first].canvas;
+    Vec2 onPlane;
+    float distance = panel.distance;
+    canvas->ScreenPointToPlane(p, camera, 0, onPlane);
+    for (std::size_t i = panel.end; i-- > panel.first;) {
+      const UiElement& e = elements[i];
+      if (!targets(e)) continue;
+      Vec2 at = onPlane;
+      float d = distance;
+      if (e.planeDepth != 0 && !canvas->ScreenPointToPlane(p, camera, e.planeDepth, at, &d)) continue;
+      if (UiTree::HitsCanvasPoint(e, at)) add(e, d);
+    }
   }
 }
 

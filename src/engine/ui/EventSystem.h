@@ -60,7 +60,9 @@ class EventSystem : public Component {
   // no element. Update calls it after Process for the mouse.
   void ProcessScroll(Vec2 lines, int pointerId = kMousePointerId);
 
-  // Every raycast target under the screen point, topmost first. Brings the layout up to date.
+  // Every raycast target under the screen point, topmost first: every overlay canvas's, then the
+  // world canvases' that the main camera's ray through the point meets, nearest canvas first.
+  // Brings the layout up to date.
   void RaycastAll(Vec2 screenPosition, std::vector<RaycastResult>& results);
   void RaycastAll(const PointerEventData& eventData, std::vector<RaycastResult>& results) {
     RaycastAll(eventData.position, results);

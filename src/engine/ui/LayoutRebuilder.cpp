@@ -1,6 +1,7 @@
 #include "engine/ui/LayoutRebuilder.h"
 
 #include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/RectTransform.h"
 
@@ -8,9 +9,15 @@ namespace engine {
 
 namespace {
 
-void RunGroups(Node& node) {
-  if (!node.activeSelf()) return;
-  for (const auto& child : node.children()) RunGroups(*child);
+// A world canvas below another canvas's root is a root of its own, rebuilt on its own.
+bool SeparateRoot(Node& node) {
+  auto* rt = RectTransform::Of(node);
+  return rt && rt->parts().canvas && rt->parts().canvas->isWorldSpace();
+}
+
+void RunGroups(Node& node, bool top = true) {
+  if (!node.activeSelf() || (!top && SeparateRoot(node))) return;
+  for (const auto& child : node.children()) RunGroups(*child, false);
   if (auto* rt = RectTransform::Of(node)) {
     if (rt->parts().layouts.empty()) return;
     auto layouts = rt->parts().layouts;  // a layout may enable or disable others
@@ -23,7 +30,7 @@ void RunGroups(Node& node) {
 }
 
 void Sync(Node& node, const UiRect& parentRect, bool top) {
-  if (!node.activeSelf()) return;
+  if (!node.activeSelf() || (!top && SeparateRoot(node))) return;
   UiRect rect = parentRect;
   if (auto* rt = RectTransform::Of(node)) {
     if (top) {

@@ -16,6 +16,7 @@ struct RaycastResult {
   Handle<Graphic> graphic;
   Handle<Canvas> canvas;
   Vec2 screenPosition;   // pixels
+  float distance = 0;    // world canvas: metres from the camera along its ray; 0 for overlay
   int sortingOrder = 0;  // the canvas's sortOrder
   int depth = 0;         // draw position within the canvas (higher is on top)
   int index = 0;         // position in the result list, 0 = topmost

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Screen.h"
 
@@ -47,6 +48,9 @@ Canvas* RectTransform::RootCanvas() const {
 }
 
 void RectTransform::OnCreate() {
+  // A canvas root is placed by its Canvas once that is enabled (a world canvas by its authored
+  // transform, which writing here would replace with a spot inside the parent rectangle).
+  if (node().GetComponent<Canvas>()) return;
   WriteTransform();
 }
 
@@ -60,9 +64,18 @@ RectTransform* RectTransform::parentRect() const {
 Canvas* RectTransform::canvas() const {
   if (!attached()) return nullptr;
   Canvas* found = nullptr;
-  for (const Node* n = &node(); n; n = n->parent())
-    if (auto* rt = Of(*n); rt && rt->m_parts->canvas) found = rt->m_parts->canvas;
+  for (const Node* n = &node(); n; n = n->parent()) {
+    auto* rt = Of(*n);
+    if (!rt || !rt->m_parts->canvas) continue;
+    found = rt->m_parts->canvas;
+    if (found->isWorldSpace()) break;  // a world canvas is a root wherever it hangs
+  }
   return found;
+}
+
+Canvas* RectTransform::WorldRoot() const {
+  Canvas* c = RootCanvas();
+  return c && c->isWorldSpace() ? c : nullptr;
 }
 
 UiRect RectTransform::ParentRect() const {
@@ -71,6 +84,7 @@ UiRect RectTransform::ParentRect() const {
 }
 
 UiRect RectTransform::rect() const {
+  if (attached() && WorldRoot()) return {-m_pivot.x * m_sizeDelta.x, -m_pivot.y * m_sizeDelta.y, m_sizeDelta.x, m_sizeDelta.y};
   if (attached() && RootCanvas()) {
     float scale = RootCanvas()->scaleFactor();
     Vec2 s{static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
@@ -160,6 +174,12 @@ void RectTransform::WriteTransform() const {
   if (!attached()) return;
   Transform& t = node().transform();
   Vec3 lp;
+  if (WorldRoot()) {
+    // Placed by its node like any object in the scene: nothing to write.
+    m_writtenLocal = t.localPosition();
+    m_written = true;
+    return;
+  }
   if (Canvas* c = RootCanvas()) {
     float s = c->scaleFactor();
     lp = {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()),
@@ -253,6 +273,7 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 }
 
 Vec3 RectTransform::localPosition() const {
+  if (attached() && WorldRoot()) return node().transform().localPosition();
   if (attached() && RootCanvas()) {
     return {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()),
             0};
@@ -264,7 +285,9 @@ Vec3 RectTransform::localPosition() const {
 
 void RectTransform::SetLocalPosition(Vec3 position) {
   if (!CheckFinite(*this, {position.x, position.y}, "localPosition")) return;
-  if (attached() && !RootCanvas()) {
+  if (attached() && WorldRoot()) {
+    node().transform().SetLocalPosition(position);
+  } else if (attached() && !RootCanvas()) {
     m_anchoredPosition = Vec2{position.x, position.y} - AnchorReference(ParentRect());
     Vec3 lp = node().transform().localPosition();
     node().transform().SetLocalPosition({lp.x, lp.y, position.z});
@@ -274,7 +297,7 @@ void RectTransform::SetLocalPosition(Vec3 position) {
 }
 
 UiMatrix RectTransform::localToWorld() const {
-  if (!attached()) return {};
+  if (!attached() || WorldRoot()) return {};
   if (Canvas* c = RootCanvas()) {
     float s = c->scaleFactor();
     return {s,
@@ -294,10 +317,32 @@ void RectTransform::GetWorldCorners(Vec3 corners[4]) const {
   UiMatrix m = localToWorld();
   const Vec2 local[4] = {
       {r.xMin(), r.yMin()}, {r.xMin(), r.yMax()}, {r.xMax(), r.yMax()}, {r.xMax(), r.yMin()}};
+  Canvas* c = canvas();
+  const bool world = c && c->isWorldSpace();
+  const Mat4 toWorld = world ? c->planeToWorld() : Mat4{};
+  const float depth = world ? PlaneDepth() : 0.0f;
   for (int i = 0; i < 4; ++i) {
     Vec2 w = m.Apply(local[i]);
-    corners[i] = {w.x, w.y, 0};
+    corners[i] = world ? toWorld.MultiplyPoint3x4({w.x, w.y, depth}) : Vec3{w.x, w.y, 0};
   }
+}
+
+float RectTransform::PlaneDepth() const {
+  // Sum of the local z offsets up to the world canvas, each in its parent's units.
+  float depth = 0;
+  if (!attached()) return depth;
+  for (const Node* n = &node(); n; n = n->parent()) {
+    auto* rt = Of(*n);
+    if (!rt || rt->WorldRoot()) break;
+    float scale = 1;
+    for (const Node* p = n->parent(); p; p = p->parent()) {
+      auto* prt = Of(*p);
+      if (!prt || prt->WorldRoot()) break;
+      scale *= p->transform().localScale().z;
+    }
+    depth += n->transform().localPosition().z * scale;
+  }
+  return depth;
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {
@@ -306,10 +351,14 @@ std::array<Vec3, 4> RectTransform::worldCorners() const {
   return out;
 }
 
-bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local) const {
+bool RectTransform::ScreenToLocal(Vec2 screen, Vec2& local, const Camera* camera) const {
+  Vec2 canvasPoint = screen;
+  if (Canvas* c = canvas(); c && c->isWorldSpace()) {
+    if (!c->ScreenPointToPlane(screen, camera, PlaneDepth(), canvasPoint)) return false;
+  }
   UiMatrix inverse;
   if (!localToWorld().Inverse(inverse)) return false;
-  local = inverse.Apply(screen);
+  local = inverse.Apply(canvasPoint);
   return true;
 }
 

@@ -6,8 +6,11 @@
 //
 // Units: canvas units (screen pixels divided by the canvas scale factor). Anchors and pivot are
 // fractions of the parent's rectangle / of this one (0..1 nominally; values outside are allowed
-// and place the element outside its parent). World space is screen pixels, (0, 0) at the
-// lower-left, y up.
+// and place the element outside its parent). Under an overlay canvas, "world" below means screen
+// pixels, (0, 0) at the lower-left, y up. Under a WorldSpace canvas (Canvas.h) the 2D maps
+// (localToWorld, LocalMatrixIn) end at the canvas's plane (its root rectangle's space, canvas
+// units); worldCorners and the node Transforms are real world metres, and screen points reach
+// the plane through a camera's ray.
 //
 //   anchor point  = lerp(parent rect min, parent rect max, anchor)          (per corner)
 //   rect size     = (anchorMax point − anchorMin point) + sizeDelta
@@ -21,13 +24,16 @@
 // Trap: SetPivot keeps the anchored position, so the rectangle moves around the pivot; set the
 // pivot first, then the position.
 //
-// The root of a canvas (the node with the Canvas component) takes its rectangle from the screen;
-// its own anchors and offsets are ignored. Everything is computed on demand from the parent
+// The root of an overlay canvas (the node with the Canvas component) takes its rectangle from the
+// screen; a world canvas's root is sizeDelta around its pivot. Either way the root's own anchors
+// and anchored position are ignored. Everything is computed on demand from the parent
 // chain, so values are current right after any change; layout groups (FlowLayoutGroup, VerticalLayoutGroup) move their
 // children only when they rebuild (each frame before drawing, or LayoutRebuilder on demand).
-// The node Transforms (the canvas root's holds the screen placement and scale factor) are brought
-// in line by the same pass, so Transform world positions are screen pixels once it has run:
-//   tag.node().transform().SetPosition({screenX, screenY, 0});   // moves the rectangle there
+// The node Transforms (an overlay root's holds the screen placement and scale factor) are brought
+// in line by the same pass, so Transform world positions are screen pixels once it has run, and
+// world metres under a world canvas:
+//   tag.node().transform().SetPosition({screenX, screenY, 0});   // overlay: moves the rectangle there
+//   bar.node().transform().SetPosition(enemy + Vec3{0, 2.25f, 0});  // world canvas: likewise, in metres
 //
 // Threading: main thread only.
 
@@ -42,6 +48,7 @@
 
 namespace engine {
 
+class Camera;
 class Canvas;
 class CanvasGroup;
 class Graphic;
@@ -82,17 +89,24 @@ class RectTransform : public Component {
   Vec3 localPosition() const;
   void SetLocalPosition(Vec3 position);
 
-  // Local space → screen pixels, through every RectTransform up to the canvas.
+  // Local space → screen pixels (overlay) or the canvas plane (world canvas), through every
+  // RectTransform up to the canvas.
   UiMatrix localToWorld() const;
   // For walks that go down the tree and already know the parent's rectangle: this rectangle, and
   // the map from this element's space to the parent's.
   UiRect RectIn(const UiRect& parentRect) const;
   UiMatrix LocalMatrixIn(const UiRect& parentRect) const;
-  // Corners in screen pixels (z = 0): lower-left, upper-left, upper-right, lower-right.
+  // Corners lower-left, upper-left, upper-right, lower-right: screen pixels (z = 0) under an
+  // overlay canvas, world metres under a world canvas.
   void GetWorldCorners(Vec3 corners[4]) const;
   std::array<Vec3, 4> worldCorners() const;
-  // Screen pixels → this element's local space. False when the element is scaled to nothing.
-  bool ScreenToLocal(Vec2 screen, Vec2& local) const;
+  // Screen pixels → this element's local space. False when the element is scaled to nothing, or,
+  // under a world canvas, when camera's ray (null: Camera::main) misses the panel's plane (parallel
+  // to it, or the plane lies behind the camera) or there is no camera.
+  bool ScreenToLocal(Vec2 screen, Vec2& local, const Camera* camera = nullptr) const;
+  // Under a world canvas: how far this element's plane lies off the canvas plane along its
+  // normal, canvas units (the local z offsets down the tree). 0 elsewhere.
+  float PlaneDepth() const;
 
   // Folds a direct edit of the Transform's local position into the anchored position, then
   // writes the computed local position back (the canvas does this for every element each frame).
@@ -132,6 +146,8 @@ class RectTransform : public Component {
   void AdoptTransformEdits() const;
   void AdoptTransformEditsIn(const UiRect& parentRect) const;
   Canvas* RootCanvas() const;
+  // RootCanvas() when it is a world canvas: the node is placed in the scene, not by the screen.
+  Canvas* WorldRoot() const;
 
   Vec2 m_anchorMin{0.5f, 0.5f};
   Vec2 m_anchorMax{0.5f, 0.5f};

@@ -9,14 +9,14 @@
 namespace engine {
 
 bool RectTransformUtility::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint,
-                                                              const Camera*, Vec2& local) {
-  return rect.ScreenToLocal(screenPoint, local);
+                                                              const Camera* camera, Vec2& local) {
+  return rect.ScreenToLocal(screenPoint, local, camera);
 }
 
 bool RectTransformUtility::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
-                                                        const Camera*) {
+                                                        const Camera* camera) {
   Vec2 local;
-  return rect.ScreenToLocal(screenPoint, local) && rect.rect().Contains(local.x, local.y);
+  return rect.ScreenToLocal(screenPoint, local, camera) && rect.rect().Contains(local.x, local.y);
 }
 
 Vec3 RectTransformUtility::FacingPoint(Vec3 p, Vec2 view, ScreenPlacement* placement) {

@@ -1,6 +1,8 @@
 #pragma once
-// RectTransformUtility: conversions between screen pixels and UI rectangles. camera is the canvas
-// camera; screen-space overlay canvases have none, so pass null (it is accepted and ignored).
+// RectTransformUtility: conversions between screen pixels and UI rectangles. camera is the camera
+// whose picture the point is on: screen-space overlay canvases need none (null is accepted and
+// ignored); for a rectangle on a world canvas the point is carried to the panel along camera's ray
+// (null: Camera::main), and the call fails when the ray misses the panel's plane.
 //
 //   Vec2 local;
 //   if (RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, e.position, e.pressEventCamera, local))

@@ -39,7 +39,8 @@ UiClipRect Bounds(const UiMatrix& m, const UiRect& r) {
 struct Walker {
   std::vector<UiElement>& out;
   Canvas* canvas;
-  int depth = 0;
+  bool world = false;
+  int order = 0;
 
   struct GroupState {
     float alpha = 1;
@@ -47,9 +48,16 @@ struct Walker {
   };
 
   void Visit(Node& node, const UiMatrix& parentMatrix, const UiRect& parentRect, const UiClipRect& clip,
-             GroupState group, bool root) {
+             GroupState group, bool root, float parentDepth = 0, float parentScaleZ = 1) {
     if (!node.activeSelf()) return;
     auto* rt = RectTransform::Of(node);
+    // A world canvas hanging below this one is a root of its own, walked on its own.
+    if (!root && rt && rt->parts().canvas && rt->parts().canvas->isWorldSpace()) return;
+    float depth = 0, scaleZ = 1;
+    if (!root && world) {
+      depth = parentDepth + node.transform().localPosition().z * parentScaleZ;
+      scaleZ = parentScaleZ * node.transform().localScale().z;
+    }
     UiMatrix m = parentMatrix;
     UiRect r = parentRect;
     if (rt) {
@@ -74,28 +82,38 @@ struct Walker {
         }
         group = ignoreParents ? own : GroupState{group.alpha * own.alpha, group.blocks && own.blocks};
       }
-      for (Graphic* g : rt->parts().graphics) out.push_back({g, canvas, m, r, clip, depth++, group.alpha, group.blocks});
+      for (Graphic* g : rt->parts().graphics)
+        out.push_back({g, canvas, m, r, clip, order++, group.alpha, group.blocks, depth});
       masks = rt->parts().masks > 0;
     }
     UiClipRect childClip = masks ? Intersect(clip, Bounds(m, r)) : clip;
-    for (const auto& child : node.children()) Visit(*child, m, r, childClip, group, false);
+    for (const auto& child : node.children()) Visit(*child, m, r, childClip, group, false, depth, scaleZ);
   }
 };
 
 }  // namespace
 
 void UiTree::UpdateLayout() {
+  Canvas::FaceCurrentCamera();
   for (Canvas* c : Canvas::ActiveRootCanvases()) LayoutRebuilder::RebuildSubtree(c->node());
 }
 
 void UiTree::CollectVisible(std::vector<UiElement>& out) {
   for (Canvas* c : Canvas::ActiveRootCanvases()) {
-    Walker w{out, c};
+    Walker w{out, c, c->isWorldSpace()};
     w.Visit(c->node(), {}, {}, {}, {}, true);
   }
 }
 
 bool UiTree::Hits(const UiElement& e, Vec2 p) {
+  if (e.canvas && e.canvas->isWorldSpace()) {
+    Vec2 onPlane;
+    return e.canvas->ScreenPointToPlane(p, nullptr, e.planeDepth, onPlane) && HitsCanvasPoint(e, onPlane);
+  }
+  return HitsCanvasPoint(e, p);
+}
+
+bool UiTree::HitsCanvasPoint(const UiElement& e, Vec2 p) {
   if (e.clip.enabled && !(p.x >= e.clip.x && p.x <= e.clip.x + e.clip.width && p.y >= e.clip.y &&
                           p.y <= e.clip.y + e.clip.height))
     return false;

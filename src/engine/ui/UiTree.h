@@ -20,22 +20,28 @@ class Node;
 struct UiElement {
   Graphic* graphic = nullptr;
   Canvas* canvas = nullptr;
-  UiMatrix toScreen;  // the graphic's rect space → screen pixels
+  UiMatrix toScreen;  // the graphic's rect space → screen pixels (world canvas: its plane)
   UiRect rect;        // in the graphic's own space
-  UiClipRect clip;    // screen pixels; from the RectMasks above it
+  UiClipRect clip;    // same space as toScreen's output; from the RectMasks above it
   int depth = 0;      // draw position within its canvas
   float alpha = 1;    // product of the CanvasGroups above it, 0..1
   bool blocksRaycasts = true;  // false: a CanvasGroup above lets pointers through
+  float planeDepth = 0;        // world canvas: canvas units off its plane along the normal
 };
 
 class UiTree {
  public:
-  // Runs every active canvas's layout groups and mirrors rectangles into Transforms.
+  // Turns faceCamera canvases to the current camera, then runs every active canvas's layout
+  // groups and mirrors rectangles into Transforms.
   static void UpdateLayout();
-  // Visible graphics of every active root canvas, in draw order (first drawn first).
+  // Visible graphics of every active root canvas (overlay and world), in draw order (first drawn
+  // first); the elements of one canvas are consecutive.
   static void CollectVisible(std::vector<UiElement>& out);
-  // Whether screen point p falls on element e (clip, rectangle, the graphic's own test).
+  // Whether screen point p falls on element e (clip, rectangle, the graphic's own test); a world
+  // canvas's element is reached through the main camera's ray.
   static bool Hits(const UiElement& e, Vec2 p);
+  // The same for a point already in e's canvas space (screen pixels, or a world canvas's plane).
+  static bool HitsCanvasPoint(const UiElement& e, Vec2 canvasPoint);
 };
 
 }  // namespace engine

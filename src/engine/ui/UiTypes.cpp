@@ -80,8 +80,15 @@ void RegisterUiTypes() {
   registration::enumeration<Canvas::ScaleMode>("Engine.CanvasScaleMode")(
       rttr::value("ConstantPixelSize", Canvas::ScaleMode::ConstantPixelSize),
       rttr::value("ScaleWithScreenSize", Canvas::ScaleMode::ScaleWithScreenSize));
+  registration::enumeration<Canvas::RenderMode>("Engine.CanvasRenderMode")(
+      rttr::value("ScreenSpaceOverlay", Canvas::RenderMode::ScreenSpaceOverlay),
+      rttr::value("WorldSpace", Canvas::RenderMode::WorldSpace));
   DeclareComponent<Canvas, Component>();
   registration::class_<Canvas>(FullNameOf<Canvas>())
+      .property("renderMode", &Canvas::renderMode)(
+          FieldKind(), Authored(), Help("ScreenSpaceOverlay: over the screen; WorldSpace: a panel placed by its node"))
+      .property("faceCamera", &Canvas::faceCamera)(FieldKind(), Authored(),
+                                                   Help("WorldSpace: turn to face the current camera each frame"))
       .property("scaleMode", &Canvas::scaleMode)(FieldKind(), Authored())
       .property("constantScaleFactor", &Canvas::constantScaleFactor)(FieldKind(), Authored())
       .property("referenceResolution", &Canvas::referenceResolution)(FieldKind(), Authored(), Help("pixels"))

@@ -112,6 +112,7 @@ TEST(UiTypes, RegisterTheUiComponentsForContent) {
        {"padding", "spacing", "childAlignment", "childControlWidth", "childControlHeight",
         "childForceExpandWidth"}},
       {"Engine.ContentSizeFitter", {"horizontalFit", "verticalFit"}},
+      {"Engine.Canvas", {"renderMode", "faceCamera", "scaleMode", "sortOrder"}},
   };
   for (const auto& a : authored)
     for (const char* name : a.members) {

@@ -72,7 +72,8 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   if (!m_mesh.Build("mesh", gl::kMeshVertex, gl::kMeshFragment, m_gles, error) ||
       !m_sky.Build("sky", gl::kSkyVertex, gl::kSkyFragment, m_gles, error) ||
       !m_effect.Build("effect", gl::kEffectVertex, gl::kEffectFragment, m_gles, error) ||
-      !m_ui.Build("ui", gl::kUiVertex, gl::kUiFragment, m_gles, error))
+      !m_ui.Build("ui", gl::kUiVertex, gl::kUiFragment, m_gles, error) ||
+      !m_worldUi.Build("world ui", gl::kWorldUiVertex, gl::kWorldUiFragment, m_gles, error))
     return false;
 
   glGenVertexArrays(1, &m_emptyVao);
@@ -109,6 +110,25 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(gl::kColor);
   glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+
+  glGenVertexArrays(1, &m_worldUiVao);
+  glGenBuffers(1, &m_worldUiVbo);
+  glGenBuffers(1, &m_worldUiIbo);
+  glBindVertexArray(m_worldUiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_worldUiVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_worldUiIbo);
+  glEnableVertexAttribArray(gl::kPosition);
+  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(UiWorldVertex),
+                        Offset(offsetof(UiWorldVertex, position)));
+  // The normal's slot carries the plain-colour flag: world UI has no normals.
+  glEnableVertexAttribArray(gl::kNormal);
+  glVertexAttribPointer(gl::kNormal, 1, GL_FLOAT, GL_FALSE, sizeof(UiWorldVertex),
+                        Offset(offsetof(UiWorldVertex, textured)));
+  glEnableVertexAttribArray(gl::kUv);
+  glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiWorldVertex), Offset(offsetof(UiWorldVertex, uv)));
+  glEnableVertexAttribArray(gl::kColor);
+  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiWorldVertex),
+                        Offset(offsetof(UiWorldVertex, color)));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -135,11 +155,15 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   m_u.effectKind = m_effect.Uniform("uKind");
   m_u.uiScreen = m_ui.Uniform("uScreen");
   m_u.uiCoverage = m_ui.Uniform("uCoverage");
+  m_u.worldUiViewProjection = m_worldUi.Uniform("uViewProjection");
+  m_u.worldUiCoverage = m_worldUi.Uniform("uCoverage");
 
   glUseProgram(m_mesh.id());
   glUniform1i(m_mesh.Uniform("uInstances"), 0);
   glUseProgram(m_ui.id());
   glUniform1i(m_ui.Uniform("uTexture"), 0);
+  glUseProgram(m_worldUi.id());
+  glUniform1i(m_worldUi.Uniform("uTexture"), 0);
   glUseProgram(0);
   return true;
 }
@@ -149,10 +173,10 @@ GlRenderBackend::~GlRenderBackend() {
   for (auto& [id, entry] : m_uiTextures) glDeleteTextures(1, &entry.texture);
   glDeleteTextures(kInstanceRing, m_instanceTextures);
   glDeleteTextures(1, &m_whiteTexture);
-  const GLuint buffers[] = {m_effectVbo, m_uiVbo, m_uiIbo};
-  glDeleteBuffers(3, buffers);
-  const GLuint arrays[] = {m_emptyVao, m_effectVao, m_uiVao};
-  glDeleteVertexArrays(3, arrays);
+  const GLuint buffers[] = {m_effectVbo, m_uiVbo, m_uiIbo, m_worldUiVbo, m_worldUiIbo};
+  glDeleteBuffers(5, buffers);
+  const GLuint arrays[] = {m_emptyVao, m_effectVao, m_uiVao, m_worldUiVao};
+  glDeleteVertexArrays(4, arrays);
   if (m_fbo) glDeleteFramebuffers(1, &m_fbo);
   const GLuint renderbuffers[] = {m_colorBuffer, m_depthBuffer};
   glDeleteRenderbuffers(2, renderbuffers);
@@ -310,6 +334,7 @@ void GlRenderBackend::Submit(const RenderFrame& frame) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.effectVertices.size() * sizeof(EffectVertex)),
                  frame.effectVertices.data(), GL_STREAM_DRAW);
   }
+  UploadWorldUi(frame);
   for (const CameraPass& pass : frame.passes) DrawPass(frame, pass);
   DrawUi(frame);
 
@@ -379,7 +404,50 @@ void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass)
   DrawEffects(frame, pass);
   glUseProgram(m_mesh.id());
   DrawBatches(pass.blended);
+  DrawWorldUi(frame, pass);
   glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::UploadWorldUi(const RenderFrame& frame) {
+  m_worldUiReady = false;
+  if (!frame.ui || frame.worldUiIndices.empty() || frame.ui->world.vertices.empty()) return;
+  const auto& vertices = frame.ui->world.vertices;
+  glBindVertexArray(m_worldUiVao);
+  glBindBuffer(GL_ARRAY_BUFFER, m_worldUiVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiWorldVertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.worldUiIndices.size() * 4),
+               frame.worldUiIndices.data(), GL_STREAM_DRAW);
+  glBindVertexArray(0);
+  m_worldUiReady = true;
+}
+
+void GlRenderBackend::DrawWorldUi(const RenderFrame& frame, const CameraPass& pass) {
+  if (!m_worldUiReady || pass.worldUi.empty()) return;
+  // Blended over the scene and hidden by what stands in front, but leaving depth alone so panels
+  // never cut holes in each other; FrameBuilder ordered them far to near.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);  // a panel seen from behind still shows, mirrored
+  glUseProgram(m_worldUi.id());
+  glUniformMatrix4fv(m_u.worldUiViewProjection, 1, GL_FALSE, pass.viewProjection.data());
+  glBindVertexArray(m_worldUiVao);
+  glActiveTexture(GL_TEXTURE0);
+  const std::size_t total = frame.worldUiIndices.size();
+  for (const WorldUiBatch& b : pass.worldUi) {
+    if (b.indexCount == 0 || b.firstIndex >= total || b.indexCount > total - b.firstIndex) continue;
+    bool coverage = false;
+    glBindTexture(GL_TEXTURE_2D, UiTextureFor(frame, b.texture, coverage));
+    glUniform1i(m_u.worldUiCoverage, coverage ? 1 : 0);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.indexCount), GL_UNSIGNED_INT,
+                   Offset(static_cast<std::size_t>(b.firstIndex) * 4));
+    ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<int>(b.indexCount / 3);
+  }
+  glBindVertexArray(0);
 }
 
 void GlRenderBackend::SetFaces(bool doubleSided, bool mirrored) {

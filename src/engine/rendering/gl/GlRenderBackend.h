@@ -6,7 +6,8 @@
 //
 // Per frame it uploads the instance stream into one float texture, the effect vertices and the
 // UI into one buffer each, and issues one draw per batch (drawCalls in lastStats counts every
-// draw it makes). Meshes are uploaded on first use and kept while any frame or renderer holds
+// draw it makes). World-space UI is drawn in each pass after its blended geometry (depth-tested,
+// not writing depth); the overlay UI last, over every pass. Meshes are uploaded on first use and kept while any frame or renderer holds
 // them; a mesh with bad indices has those triangles left out, with one warning naming the mesh.
 //
 // Cost: the calls themselves take 0.1–0.2 ms a frame. On a software driver (Mesa llvmpipe)
@@ -62,19 +63,22 @@ class GlRenderBackend final : public RenderBackend {
   void SetFaces(bool doubleSided, bool mirrored);
   void DrawEffects(const RenderFrame& frame, const CameraPass& pass);
   void DrawUi(const RenderFrame& frame);
+  void UploadWorldUi(const RenderFrame& frame);
+  void DrawWorldUi(const RenderFrame& frame, const CameraPass& pass);
   unsigned UiTextureFor(const RenderFrame& frame, int id, bool& coverage);
   void PurgeMeshes();
 
   bool m_gles = false;
   bool m_offscreen = false;
   std::string m_version;
-  gl::GlProgram m_mesh, m_sky, m_effect, m_ui;
+  gl::GlProgram m_mesh, m_sky, m_effect, m_ui, m_worldUi;
   struct Uniforms {
     int skyInverseViewProjection = -1, skyZenith = -1, skyHorizon = -1, skyNadir = -1;
     int meshViewProjection = -1, meshLightDirection = -1, meshLightColor = -1, meshAmbient = -1;
     int meshFirstTexel = -1, meshStride = -1, meshBoneCount = -1;
     int effectViewProjection = -1, effectKind = -1;
     int uiScreen = -1, uiCoverage = -1;
+    int worldUiViewProjection = -1, worldUiCoverage = -1;
   } m_u;
   unsigned m_fbo = 0, m_colorBuffer = 0, m_depthBuffer = 0;
   int m_targetWidth = 0, m_targetHeight = 0;
@@ -89,6 +93,8 @@ class GlRenderBackend final : public RenderBackend {
   unsigned m_instanceTexture = 0;  // this frame's
   unsigned m_effectVao = 0, m_effectVbo = 0;
   unsigned m_uiVao = 0, m_uiVbo = 0, m_uiIbo = 0;
+  unsigned m_worldUiVao = 0, m_worldUiVbo = 0, m_worldUiIbo = 0;
+  bool m_worldUiReady = false;  // this frame's world UI is uploaded
   unsigned m_whiteTexture = 0;
   std::unordered_map<const Mesh*, std::unique_ptr<GpuMesh>> m_meshes;
   std::unordered_map<int, UiTextureEntry> m_uiTextures;

@@ -180,4 +180,41 @@ void main() {
 }
 )";
 
+// World-space UI: the UI's look in scene depth. aTextured 0 marks plain-colour quads, which share
+// draws with textured ones; the texture is still sampled (uniform control flow) but not used.
+const std::string_view kWorldUiVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in float aTextured;
+layout(location = 2) in vec4 aColor;
+layout(location = 5) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+out float vTextured;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  vTextured = aTextured;
+  gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const std::string_view kWorldUiFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+in float vTextured;
+uniform sampler2D uTexture;
+uniform int uCoverage;  // 1: the texture is a single-channel coverage mask (glyphs)
+out vec4 fragColor;
+void main() {
+  vec4 t = texture(uTexture, vUv);
+  float use = step(0.5, vTextured);
+  vec4 textured = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+  vec4 c = mix(vColor, textured, use);
+  // Fully clear texels would still cover what is drawn behind them later at the same depth.
+  if (c.a < 0.004) discard;
+  fragColor = EncodeOutput(c);
+}
+)";
+
 }  // namespace engine::gl

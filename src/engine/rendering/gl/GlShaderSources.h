@@ -30,5 +30,7 @@ extern const std::string_view kEffectVertex;
 extern const std::string_view kEffectFragment;
 extern const std::string_view kUiVertex;
 extern const std::string_view kUiFragment;
+extern const std::string_view kWorldUiVertex;
+extern const std::string_view kWorldUiFragment;
 
 }  // namespace engine::gl
