@@ -95,17 +95,11 @@ Mat4 Canvas::planeToWorld() const {
   return Mat4::TRS(t.position(), t.rotation(), t.lossyScale());
 }
 
-void Canvas::FaceCamera(Vec3 cameraPosition, Vec3 cameraUp) {
+void Canvas::FaceCamera(Quat cameraRotation) {
   if (!attached() || !isWorldSpace()) return;
-  Transform& t = node().transform();
-  Vec3 away = t.position() - cameraPosition;
-  if (!(away.SqrLength() > 1e-12f) || !std::isfinite(away.SqrLength())) return;
-  away = away.Normalized();
-  // Straight above or below, world up says nothing about which way is up on the panel: the
-  // camera's own up does.
-  Vec3 up = std::fabs(Dot(away, Vec3::Up())) > 0.999f ? cameraUp : Vec3::Up();
-  if (!(up.SqrLength() > 1e-12f) || std::fabs(Dot(away, up.Normalized())) > 0.999f) return;
-  t.SetRotation(Quat::LookRotation(away, up));
+  // Parallel to the screen rather than turned towards the camera's position: a panel turned
+  // towards the eye rolls on screen the farther it stands from the picture's centre line.
+  node().transform().SetRotation(cameraRotation);
 }
 
 bool Canvas::ScreenPointToPlane(Vec2 screen, const Camera* camera, float depth, Vec2& planePoint,
@@ -138,9 +132,9 @@ bool Canvas::ScreenPointToPlane(Vec2 screen, const Camera* camera, float depth, 
 void Canvas::FaceCurrentCamera() {
   Camera* camera = Camera::current();
   if (!camera) return;
-  const Vec3 position = camera->transform().position(), up = camera->transform().up();
+  const Quat rotation = camera->transform().rotation();
   for (Canvas* c : ActiveRootCanvases())
-    if (c->isWorldSpace() && c->faceCamera) c->FaceCamera(position, up);
+    if (c->isWorldSpace() && c->faceCamera) c->FaceCamera(rotation);
 }
 
 RectTransform* Canvas::rectTransform() const {

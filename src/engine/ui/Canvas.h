@@ -23,9 +23,10 @@
 //                  bar.SetActive(false);  bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
 //                  bar.transform().SetLocalScale({0.01f, 0.01f, 0.01f});  bar.SetActive(true);
 //   faceCamera   (WorldSpace only; default false) each frame before pointers and drawing, the node
-//                turns to face the current camera (Camera::current), up kept as close to world up
-//                as the view allows, so life bars stay readable from any angle. The node's authored
-//                rotation is overwritten while it is set.
+//                takes the current camera's rotation (Camera::current), so the panel lies parallel
+//                to the screen: its rows stay level on screen wherever it stands in the picture and
+//                life bars and tags read straight from any angle. The node's authored rotation is
+//                overwritten while it is set.
 //
 // Pointers reach WorldSpace canvases through the main camera's ray (Camera::main), after every
 // overlay canvas has had its turn, nearest panel first.
@@ -89,10 +90,9 @@ class Canvas : public Component {
   // WorldSpace: the map from the root rectangle's space (canvas units, pivot at the origin) to
   // world metres: the node's position, rotation and scale. Identity for an overlay canvas.
   Mat4 planeToWorld() const;
-  // WorldSpace: turns the node to face a camera at cameraPosition (world metres) whose up is
-  // cameraUp, keeping the panel's up near world up. Does nothing for an overlay canvas or a camera
-  // standing on the panel's position.
-  void FaceCamera(Vec3 cameraPosition, Vec3 cameraUp);
+  // WorldSpace: turns the node parallel to the picture of a camera whose world rotation is
+  // cameraRotation (the panel's forward is the camera's). Does nothing for an overlay canvas.
+  void FaceCamera(Quat cameraRotation);
   // WorldSpace: where the ray of camera (null: Camera::main) through a screen point (pixels, y up)
   // meets the plane depth canvas units off the panel (0: the panel itself), in plane space (the
   // root rectangle's, canvas units); distance is metres along the ray. False with no camera, a

@@ -180,6 +180,13 @@ void RectTransform::WriteTransform() const {
     m_written = true;
     return;
   }
+  if (!RootCanvas() && !parentRect()) {
+    // Outside any UI tree (a world canvas root still being built from content, before its Canvas
+    // is set up, or an element not yet parented): there is no rectangle to place it in, and the
+    // node's own position is all it has.
+    m_written = false;
+    return;
+  }
   if (Canvas* c = RootCanvas()) {
     float s = c->scaleFactor();
     lp = {m_pivot.x * static_cast<float>(Screen::width()), m_pivot.y * static_cast<float>(Screen::height()),

@@ -132,17 +132,40 @@ TEST_F(WorldCanvasTest, LayoutWorksInsideAndElementsHaveRealWorldPositions) {
   ExpectNear(top.worldCorners()[0], {9, 3, 0}, "top lower-left after the canvas moved");
 }
 
-TEST_F(WorldCanvasTest, FaceCameraTurnsThePanelToTheCurrentCameraKeepingItUpright) {
+TEST_F(WorldCanvasTest, ATagBuiltInContentOrderKeepsItsPlaceAboveItsOwner) {
+  // Content creates the node at its place first, then the rectangle and its fields, then the canvas.
+  engine::Node& owner = world().CreateNode("Boss");
+  owner.transform().SetPosition({16, 0, 5});
+  engine::Node& tag = world().CreateNode("Tag", &owner);
+  tag.SetActive(false);
+  tag.transform().SetLocalPosition({0, 2.7f, 0});
+  tag.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  auto& rt = tag.AddComponent<engine::RectTransform>();
+  rt.SetSizeDelta({150, 52});
+  tag.AddComponent<engine::Canvas>().renderMode = engine::Canvas::RenderMode::WorldSpace;
+  tag.SetActive(true);
+  engine::UiTree::UpdateLayout();
+  ExpectNear(tag.transform().position(), {16, 2.7f, 5}, "still above its owner");
+  owner.transform().SetPosition({10, 0, 0});
+  engine::UiTree::UpdateLayout();
+  ExpectNear(tag.transform().position(), {10, 2.7f, 0}, "follows its owner");
+}
+
+TEST_F(WorldCanvasTest, FaceCameraLaysThePanelParallelToTheCurrentCamerasPicture) {
   AddCamera({5, 3, -4}, {0, 0, 0});
-  engine::Canvas& facing = WorldCanvas("Facing", {0, 0, 0}, {100, 20});
+  // Off the camera's centre line, where a panel turned towards the eye would roll on screen.
+  engine::Canvas& facing = WorldCanvas("Facing", {-3, 1, 2}, {100, 20});
   facing.faceCamera = true;
   engine::Canvas& fixed = WorldCanvas("Fixed", {2, 0, 0}, {100, 20});
   engine::UiTree::UpdateLayout();
 
   const engine::Transform& t = facing.transform();
-  ExpectNear(t.forward(), (Vec3{0, 0, 0} - Vec3{5, 3, -4}).Normalized(), "faces away from the viewer");
+  const engine::Transform& eye = engine::Camera::main()->transform();
+  ExpectNear(t.forward(), eye.forward(), "faces away from the viewer, along the view");
   EXPECT_NEAR(t.right().y, 0, 1e-4f) << "the panel's rows stay level";
   EXPECT_GT(t.up().y, 0.8f);
+  const auto corners = facing.rectTransform()->worldCorners();
+  EXPECT_NEAR(ScreenOf(corners[0]).y, ScreenOf(corners[3]).y, 0.01f) << "its lower edge is level on screen";
   ExpectNear(fixed.transform().forward(), {0, 0, 1}, "a panel without faceCamera keeps its turn");
 
   // Seen from straight above, world up gives no direction: the camera's up takes over.
