@@ -50,6 +50,10 @@ void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform& root) {
   if (root.attached()) RebuildSubtree(root.node());
 }
 
+void LayoutRebuilder::RunLayouts(Node& node) {
+  RunGroups(node);
+}
+
 void LayoutRebuilder::RebuildSubtree(Node& node) {
   RunGroups(node);
   Sync(node, {}, true);

@@ -19,6 +19,9 @@ class LayoutRebuilder {
   // Every layout group under node (itself included), innermost first, then the node's
   // RectTransforms mirrored into their Transforms. Inactive subtrees are skipped.
   static void RebuildSubtree(Node& node);
+  // Only the layout groups and fitters under node (itself included), innermost first: for a group
+  // that has just given a child a new width, so the child's own fitters measure at that width.
+  static void RunLayouts(Node& node);
 };
 
 }  // namespace engine

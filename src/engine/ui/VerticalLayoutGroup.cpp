@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
 
@@ -51,6 +52,12 @@ void VerticalLayoutGroup::CalculateLayout() {
       if (size.x != r.width) {
         Vec2 pivot = rt->pivot();
         rt->SetDriven({0, 1}, {0, 1}, size, {pivot.x * size.x, -(1 - pivot.y) * size.y}, area);
+        // A child that sizes its own height (a fitted box of wrapped text) measures again at the
+        // new width now, rather than a frame late.
+        if (!childControlHeight && !rt->parts().layouts.empty()) {
+          LayoutRebuilder::RunLayouts(*child);
+          size.y = rt->RectIn(area).height;
+        }
       }
     }
     if (childControlHeight)

@@ -12,12 +12,13 @@
 // driven (upper-left corner); their pivots are kept.
 //
 // preferredHeight() is the stack plus the vertical padding: a ContentSizeFitter on the same node
-// sizes the group to it (a scroll list's content). Nested fitted boxes whose text wraps: turn
-// childControlHeight on in the outer list, so each box is measured at the width the list gives it
-// (otherwise a box sized by its own fitter is one frame behind a change of width).
+// sizes the group to it (a scroll list's content). A child whose width the group changes and
+// whose height its own fitter sets (a box of wrapped text) is measured again at the new width
+// before it is placed, so it is never a frame behind.
 //
 //   list.AddComponent<engine::VerticalLayoutGroup>().spacing = 4;
-//   list.AddComponent<engine::ContentSizeFitter>().verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+//   list.AddComponent<engine::ContentSizeFitter>().verticalFit =
+//   engine::ContentSizeFitter::FitMode::PreferredSize;
 //
 // Children move when the layout rebuilds (each frame before drawing and pointer handling, or
 // LayoutRebuilder::ForceRebuildLayoutImmediate). Threading: main thread only.

@@ -46,16 +46,56 @@ TEST_F(Stack, PlacementTable) {
     Vec2 aTopLeft, aSize, bTopLeft, bSize;
   };
   const Case cases[] = {
-      {"expanded rows under padding", {10, 20, 5, 0}, 4, TextAnchor::UpperLeft, true, true,
-       {10, 5}, {270, 30}, {10, 39}, {270, 40}},
-      {"own widths, right aligned", {}, 0, TextAnchor::UpperRight, false, false,
-       {200, 0}, {100, 30}, {250, 30}, {50, 40}},
-      {"preferred widths, centred block", {}, 0, TextAnchor::MiddleCenter, true, false,
-       {100, 165}, {100, 30}, {125, 195}, {50, 40}},
-      {"bottom aligned with spacing", {0, 0, 0, 10}, 6, TextAnchor::LowerLeft, false, false,
-       {0, 400 - 10 - 76}, {100, 30}, {0, 400 - 10 - 40}, {50, 40}},
-      {"negative spacing acts as none", {}, -8, TextAnchor::UpperLeft, false, false,
-       {0, 0}, {100, 30}, {0, 30}, {50, 40}},
+      {"expanded rows under padding",
+       {10, 20, 5, 0},
+       4,
+       TextAnchor::UpperLeft,
+       true,
+       true,
+       {10, 5},
+       {270, 30},
+       {10, 39},
+       {270, 40}},
+      {"own widths, right aligned",
+       {},
+       0,
+       TextAnchor::UpperRight,
+       false,
+       false,
+       {200, 0},
+       {100, 30},
+       {250, 30},
+       {50, 40}},
+      {"preferred widths, centred block",
+       {},
+       0,
+       TextAnchor::MiddleCenter,
+       true,
+       false,
+       {100, 165},
+       {100, 30},
+       {125, 195},
+       {50, 40}},
+      {"bottom aligned with spacing",
+       {0, 0, 0, 10},
+       6,
+       TextAnchor::LowerLeft,
+       false,
+       false,
+       {0, 400 - 10 - 76},
+       {100, 30},
+       {0, 400 - 10 - 40},
+       {50, 40}},
+      {"negative spacing acts as none",
+       {},
+       -8,
+       TextAnchor::UpperLeft,
+       false,
+       false,
+       {0, 0},
+       {100, 30},
+       {0, 30},
+       {50, 40}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,6 +168,30 @@ TEST_F(Stack, FitterMeasuresTextAndRowsThatWrapAtTheirWidth) {
   engine::LayoutRebuilder::ForceRebuildLayoutImmediate(label);
   EXPECT_EQ(label.size().x, text.preferredWidth());
   EXPECT_EQ(label.size().y, one);
+}
+
+TEST_F(Stack, ABoxFittedToItsOwnTextFollowsANewWidthInTheSamePass) {
+  // The list gives widths; each box fits its own height (childControlHeight off).
+  group->childControlWidth = group->childForceExpandWidth = true;
+  auto& fitter = box->node().AddComponent<ContentSizeFitter>();
+  fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto& row = Child({0, 10});
+  auto& own = row.node().AddComponent<ContentSizeFitter>();
+  own.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto& text = row.node().AddComponent<engine::Text>();
+  text.text = "a long description of the device that needs more lines as the list gets narrower";
+  auto& below = Child({0, 20});
+  Rebuild();
+  const float wide = row.size().y;
+  EXPECT_EQ(wide, text.preferredHeight());
+
+  box->SetSizeDelta({120, 400});  // the page turned to a narrow phone
+  Rebuild();
+  EXPECT_EQ(row.size().x, 120);
+  EXPECT_GT(row.size().y, wide) << "wrapped at the new width in this pass";
+  EXPECT_EQ(row.size().y, text.preferredHeight());
+  EXPECT_EQ(TopLeft(below).y, row.size().y) << "the next row sits under the grown box";
+  EXPECT_EQ(box->size().y, row.size().y + below.size().y);
 }
 
 TEST_F(Stack, AFitterWithNothingToMeasureSaysSoAndKeepsTheSize) {
