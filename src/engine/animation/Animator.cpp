@@ -239,8 +239,17 @@ int Animator::FindState(const Layer& layer, int hash) const {
 Animator::Parameter* Animator::Writable(int hash, AnimatorParameterType type, const char* operation,
                                         std::string_view name) {
   const int i = FindParameter(hash);
-  const std::string label = name.empty() ? "with id " + std::to_string(hash) : "'" + std::string(name) + "'";
   if (i < 0) {
+    // Built only here: parameters are written every frame, and the message is for mistakes.
+    std::string label;
+    if (name.empty()) {
+      label = "with id ";
+      label += std::to_string(hash);
+    } else {
+      label = "'";
+      label.append(name);
+      label += "'";
+    }
     WarnOnce(hash,
              Where() + ": " + operation + " on parameter " + label + ", which the controller does not have");
     return nullptr;
