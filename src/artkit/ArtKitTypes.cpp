@@ -3,6 +3,7 @@
 #include "artkit/ArtModel.h"
 #include "artkit/ArtShowcase.h"
 #include "artkit/PaintedSprite.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/reflection/Registration.h"
 #include "engine/rendering/RenderingTypes.h"
 #include "engine/ui/UiTypes.h"
@@ -14,6 +15,7 @@ void RegisterArtKitTypes() {
   if (done) return;
   done = true;
   engine::RegisterRenderingTypes();
+  engine::RegisterPhysicsTypes();  // models carry colliders and ragdolls
   engine::RegisterUiTypes();
   using namespace engine::reflection;
   using rttr::registration;
@@ -31,6 +33,8 @@ void RegisterArtKitTypes() {
       .property("withHammer", &ArtModel::withHammer)(FieldKind(), Authored())
       .property("attachToBone", &ArtModel::attachToBone)(FieldKind(), Authored(),
                                                          Help("bone name, e.g. WeaponSocket"))
+      .property("solid", &ArtModel::solid)(FieldKind(), Authored(),
+                                           Help("trees and rocks: a static collider of their own shape"))
       .property_readonly("built", &ArtModel::built)(PropertyKind())
       .method("Build", &ArtModel::Build);
   DeclareHandle<ArtModel>();

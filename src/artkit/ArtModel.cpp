@@ -11,6 +11,7 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/animation/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/ParticleSystem.h"
@@ -20,8 +21,9 @@ namespace {
 
 using engine::Node;
 
-const std::vector<std::string_view> kModels{"Humanoid", "Brute", "Runner", "Boss", "Forge", "Hammer", "Ground",
-                                            "Tree",     "Rock",  "Coin",   "Whirlwind", "Confetti", "Blood"};
+const std::vector<std::string_view> kModels{"Humanoid",  "Brute",    "Runner", "Boss", "Forge",
+                                            "Hammer",    "Ground",   "Tree",   "Rock", "Coin",
+                                            "Whirlwind", "Confetti", "Blood"};
 
 CharacterKind KindOf(std::string_view model) {
   if (model == "Brute") return CharacterKind::Brute;
@@ -41,7 +43,8 @@ Node& Child(Node& parent, std::string name) {
   return parent.AddChild(std::make_unique<Node>(std::move(name)));
 }
 
-void AddMesh(Node& node, std::shared_ptr<const engine::Mesh> mesh, ArtMaterial material) {
+void AddMesh(Node& node, std::shared_ptr<const engine::Mesh> mesh, ArtMaterial material, bool solid = false) {
+  if (solid) node.AddComponent<engine::MeshCollider>().SetMesh(mesh->vertices, mesh->triangles);
   auto& r = node.AddComponent<engine::MeshRenderer>();
   r.SetMesh(std::move(mesh));
   r.SetSharedMaterial(MaterialLibrary::Get(material));
@@ -107,9 +110,9 @@ bool ArtModel::Build() {
   } else if (model == "Ground") {
     AddMesh(*art, Props::Ground(), ArtMaterial::VertexColor);
   } else if (model == "Tree") {
-    AddMesh(*art, Props::Tree(seed), ArtMaterial::VertexColor);
+    AddMesh(*art, Props::Tree(seed), ArtMaterial::VertexColor, solid);
   } else if (model == "Rock") {
-    AddMesh(*art, Props::Rock(seed), ArtMaterial::VertexColor);
+    AddMesh(*art, Props::Rock(seed), ArtMaterial::VertexColor, solid);
   } else if (model == "Coin") {
     AddMesh(*art, Props::Coin(), ArtMaterial::Coin);
   } else if (model == "Whirlwind") {
@@ -118,7 +121,8 @@ bool ArtModel::Build() {
     Effects::WhiteField(Child(*art, "WhiteField").AddComponent<engine::ParticleSystem>());
   } else if (model == "Confetti") {
     for (int i = 0; i < Effects::kConfettiColorCount; ++i)
-      Effects::Confetti(Child(*art, "Confetti" + std::to_string(i)).AddComponent<engine::ParticleSystem>(), i);
+      Effects::Confetti(Child(*art, "Confetti" + std::to_string(i)).AddComponent<engine::ParticleSystem>(),
+                        i);
   } else if (model == "Blood") {
     Effects::Blood(art->AddComponent<engine::ParticleSystem>());
   }
@@ -130,7 +134,8 @@ void ArtModel::BuildCharacter(Node& art) {
   const CharacterKind kind = KindOf(model);
   Node& rig = art.AddChild(Character::BuildSkeleton(kind, ragdoll));
   std::vector<engine::Handle<Node>> boneList;
-  for (std::string_view name : Character::BoneNames()) boneList.emplace_back(engine::Skeleton::FindBone(rig, name));
+  for (std::string_view name : Character::BoneNames())
+    boneList.emplace_back(engine::Skeleton::FindBone(rig, name));
 
   const bool enemyClothing = kind == CharacterKind::Humanoid && difficulty >= 0;
   for (const Character::Part& part : Character::PartsOf(kind)) {
@@ -151,7 +156,8 @@ void ArtModel::BuildCharacter(Node& art) {
   auto* animator = node().GetComponent<engine::Animator>();
   if (!animator) animator = &node().AddComponent<engine::Animator>();
   const bool player = kind == CharacterKind::Humanoid && difficulty < 0;
-  animator->SetController(player ? CharacterClips::PlayerController() : CharacterClips::EnemyController(kind));
+  animator->SetController(player ? CharacterClips::PlayerController()
+                                 : CharacterClips::EnemyController(kind));
 }
 
 void ArtModel::AttachToBone() {

@@ -45,9 +45,12 @@ class ArtModel final : public engine::Component {
   // Enemy difficulty 0..3 (NORMAL..BOSS): a humanoid's clothing colour. -1 (default): the player's
   // clothing and controller for a Humanoid; monsters ignore it (they keep their hide).
   int difficulty = -1;
-  bool ragdoll = false;    // characters: build the skeleton as a humanoid ragdoll (for enemies)
-  bool withHammer = false; // characters: hang the hammer mesh in the right hand's weapon socket
+  bool ragdoll = false;      // characters: build the skeleton as a humanoid ragdoll (for enemies)
+  bool withHammer = false;   // characters: hang the hammer mesh in the right hand's weapon socket
   std::string attachToBone;  // see above; empty: stay where authored
+  // Trees and rocks: a static collider of their own shape on the art node, so bodies (a ragdoll
+  // blown away, a thrown coin) stop against them instead of passing through.
+  bool solid = true;
 
   static const std::vector<std::string_view>& ModelNames();
   static bool IsCharacter(std::string_view model);

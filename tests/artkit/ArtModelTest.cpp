@@ -13,6 +13,7 @@
 #include "engine/animation/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Ragdoll.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflection/Reflection.h"
@@ -77,6 +78,32 @@ TEST_F(ArtModelTest, EveryModelBuildsSomethingToShow) {
   EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
+TEST_F(ArtModelTest, TreesAndRocksAreSolidUnlessToldOtherwise) {
+  struct Case {
+    const char* model;
+    bool solid;
+  };
+  const Case cases[] = {{"Tree", true}, {"Rock", true}, {"Rock", false}, {"Coin", true}};
+  float x = 0;
+  for (const Case& c : cases) {
+    auto tree = std::make_unique<Node>(std::string(c.model));
+    auto& art = tree->AddComponent<ArtModel>();
+    art.model = c.model;
+    art.solid = c.solid;
+    tree->transform().SetPosition({x, 0, 0});
+    engine.world().Adopt(std::move(tree));
+    engine.Step();
+    const bool expectHit =
+        c.solid && std::string_view(c.model) != "Coin";  // coins are picked up, not stood on
+    auto hit = engine::Physics::Raycast({x, 20, 0.05f}, {0, -1, 0}, 40);
+    EXPECT_EQ(hit.has_value(), expectHit) << c.model << (c.solid ? " solid" : " not solid");
+    if (hit) {
+      EXPECT_GT(hit->point.y, 0.1f) << c.model << " is hit on its top, not at the ground";
+    }
+    x += 10;
+  }
+}
+
 TEST_F(ArtModelTest, UnknownNamesAreReportedWithTheValidOnes) {
   Node& n = Place("Forje");
   EXPECT_EQ(ArtChildren(n), 0);
@@ -92,7 +119,8 @@ TEST_F(ArtModelTest, OutOfRangeSettingsAreReportedAndClamped) {
   ASSERT_EQ(warnings.size(), 1u);
   EXPECT_NE(warnings[0].find("difficulty 9"), std::string::npos) << warnings[0];
   EXPECT_NE(warnings[0].find("HumanoidModel"), std::string::npos) << warnings[0];
-  EXPECT_TRUE(enemy.GetComponent<engine::Animator>()->HasParameter(engine::Animator::StringToHash("HitForge")));
+  EXPECT_TRUE(
+      enemy.GetComponent<engine::Animator>()->HasParameter(engine::Animator::StringToHash("HitForge")));
 
   auto tree = std::make_unique<Node>("OddTree");
   auto& art = tree->AddComponent<ArtModel>();
@@ -126,7 +154,8 @@ TEST_F(ArtModelTest, CopiesKeepOneSetOfChildrenAndTheirOwnBones) {
   auto* a = original.GetComponent<ArtModel>()->BodyRenderer();
   auto* b = copy.GetComponent<ArtModel>()->BodyRenderer();
   EXPECT_EQ(a->sharedMesh().get(), b->sharedMesh().get());
-  EXPECT_EQ(original.GetComponent<ArtModel>()->Renderers().size(), copy.GetComponent<ArtModel>()->Renderers().size());
+  EXPECT_EQ(original.GetComponent<ArtModel>()->Renderers().size(),
+            copy.GetComponent<ArtModel>()->Renderers().size());
 }
 
 TEST_F(ArtModelTest, CharactersGetTheControllerAndClothingOfTheirRole) {
@@ -147,20 +176,23 @@ TEST_F(ArtModelTest, CharactersGetTheControllerAndClothingOfTheirRole) {
   engine.Frames(20);
   EXPECT_EQ(enemyAnimator->GetCurrentStateInfo().name, "Strike");
 
-  if constexpr (requires(engine::SkinnedMeshRenderer& r) { r.sharedMaterial(); }) {
-    EXPECT_EQ(enemy.GetComponent<ArtModel>()->BodyRenderer()->sharedMaterial(), artkit::MaterialLibrary::Difficulty(1));
-    EXPECT_NE(player.GetComponent<ArtModel>()->BodyRenderer()->sharedMaterial(), artkit::MaterialLibrary::Difficulty(1));
+  if constexpr (requires(engine::SkinnedMeshRenderer & r) { r.sharedMaterial(); }) {
+    EXPECT_EQ(enemy.GetComponent<ArtModel>()->BodyRenderer()->sharedMaterial(),
+              artkit::MaterialLibrary::Difficulty(1));
+    EXPECT_NE(player.GetComponent<ArtModel>()->BodyRenderer()->sharedMaterial(),
+              artkit::MaterialLibrary::Difficulty(1));
   }
 }
 
 TEST_F(ArtModelTest, SkinnedBodyFollowsItsBonesAsClipsPlay) {
-  Node& player = Place("Humanoid", -1, false, nullptr, false);  // built, not yet animated
+  Node& player = Place("Humanoid", -1, false, nullptr, false);      // built, not yet animated
   auto* skin = player.GetComponent<ArtModel>()->Renderers().at(1);  // Skin: hands and head
   engine::PosedMesh rest, spinning;
   ASSERT_TRUE(skin->BakeMesh(rest, engine::SkinnedMeshRenderer::Space::Local));
   const auto& data = *skin->sharedMesh();
   for (std::size_t i = 0; i < data.vertices.size(); i += 17)
-    EXPECT_TRUE(engine::NearlyEqual(rest.vertices[i], data.vertices[i], 1e-3f)) << "rest pose must not move the mesh";
+    EXPECT_TRUE(engine::NearlyEqual(rest.vertices[i], data.vertices[i], 1e-3f))
+        << "rest pose must not move the mesh";
   player.GetComponent<engine::Animator>()->SetBool("Spinning", true);
   engine.Frames(40);
   ASSERT_TRUE(skin->BakeMesh(spinning, engine::SkinnedMeshRenderer::Space::Local));
