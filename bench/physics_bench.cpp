@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -13,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/HumanoidRagdoll.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -52,11 +54,12 @@ struct Arena {
           ++moving;
           break;
         }
-    std::fprintf(stderr,
-                 "arena: %zu bodies, %zu colliders, %zu joints; after %.1f s of settling %zu ragdolls still moving, "
-                 "%zu touching pairs\n",
-                 physics->bodyCount(), physics->colliderCount(), physics->jointCount(),
-                 static_cast<double>(steps) * kStep, moving, physics->touchingPairCount());
+    std::fprintf(
+        stderr,
+        "arena: %zu bodies, %zu colliders, %zu joints; after %.1f s of settling %zu ragdolls still moving, "
+        "%zu touching pairs\n",
+        physics->bodyCount(), physics->colliderCount(), physics->jointCount(),
+        static_cast<double>(steps) * kStep, moving, physics->touchingPairCount());
   }
 
   void Build(engine::World& world) {
@@ -163,6 +166,83 @@ void BM_OverlapSphereAmongRagdolls(benchmark::State& state) {
   state.counters["found"] = static_cast<double>(found);
 }
 BENCHMARK(BM_OverlapSphereAmongRagdolls)->Unit(benchmark::kMicrosecond);
+
+// 100 killed enemies blown away at once, as a big wave dies under the weapon: a block of them 2.5 m
+// apart (scales 1, 1.5 and 2.5; a third whole, a third cut at the waist, a third with head and arms
+// cut off), each body given the game's blow from a player in the middle. Timed: the steps of the
+// first 2 s after the blow, while they fly, tumble over each other and land. Every 100 steps the
+// field is built anew outside the timing. Runs last: it replaces the arena's scene.
+struct BlowAwayField {
+  std::unique_ptr<engine::Engine> engine;
+  engine::PhysicsWorld* physics = nullptr;
+  int built = 0;
+
+  void Build() {
+    engine.reset();
+    engine::EngineSettings settings;
+    settings.deterministic = true;
+    settings.frameTime = kStep;
+    engine = std::make_unique<engine::Engine>(settings);
+    engine->scenes().AddScene("blown", [](engine::World& world) {
+      engine::Node& ground = world.CreateNode("Ground");
+      ground.transform().SetPosition({0, -0.5f, 0});
+      ground.AddComponent<engine::BoxCollider>().SetSize({1000, 1, 1000});
+      for (int i = 0; i < 100; ++i) {
+        auto tree = engine::BuildHumanoidRagdoll({.simulated = false, .layer = 11});
+        const float scale = i % 3 == 0 ? 1.0f : i % 3 == 1 ? 1.5f : 2.5f;
+        tree->transform().SetPosition(
+            {2.5f * static_cast<float>(i % 10 - 5), 0, 2.5f * static_cast<float>(i / 10 - 5)});
+        tree->transform().SetRotation(engine::Quat::Euler({0, 37.0f * static_cast<float>(i), 0}));
+        tree->transform().SetLocalScale({scale, scale, scale});
+        world.Adopt(std::move(tree));
+      }
+    });
+    engine->Start(0);
+    physics = engine::PhysicsWorld::Find(engine->world());
+    int i = 0;
+    for (const auto& root : engine->world().roots()) {
+      auto* ragdoll = root->GetComponent<engine::Ragdoll>();
+      if (!ragdoll) continue;
+      const int cut = (i++ / 3) % 3;
+      for (auto* joint : root->GetComponentsInChildren<engine::CharacterJoint>()) {
+        const std::string& limb = joint->node().name();
+        if ((cut == 1 && limb == engine::humanoid::kSpine) ||
+            (cut == 2 && (limb == engine::humanoid::kHead || limb == engine::humanoid::kLeftUpperArm ||
+                          limb == engine::humanoid::kRightUpperArm)))
+          joint->SetEnabled(false);
+      }
+      ragdoll->SetSimulated(true);
+      engine::Vec3 d = root->transform().position() + engine::Vec3{0.3f, 0, 0.2f};
+      d.y = 0;
+      d = d.Normalized();
+      for (const auto& body : ragdoll->bodies()) {
+        body->AddForce({55 * d.x, 30, 55 * d.z}, engine::ForceMode::Impulse);
+        body->AddTorque({50 * d.x, 0, 50 * d.z}, engine::ForceMode::Impulse);
+      }
+    }
+    built = 0;
+  }
+};
+
+void BM_StepWhileBlownAway(benchmark::State& state) {
+  // Local: its engine must go before the physics layer's own statics do at exit.
+  BlowAwayField field;
+  field.Build();
+  std::size_t active = 0;
+  for (auto _ : state) {
+    if (field.built == 100) {
+      state.PauseTiming();
+      field.Build();
+      state.ResumeTiming();
+    }
+    field.physics->Step(kStep);
+    ++field.built;
+    active = field.physics->activeBodyCount();
+  }
+  state.counters["active"] = static_cast<double>(active);
+  state.counters["bodies"] = static_cast<double>(field.physics->bodyCount());
+}
+BENCHMARK(BM_StepWhileBlownAway)->Iterations(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

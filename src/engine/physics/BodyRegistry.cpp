@@ -91,9 +91,11 @@ void BodyRegistry::ApplySettings(BodyRecord& b) {
   body.setDamping(damping(rb.drag()), damping(rb.angularDrag()));
   body.setSleepingThresholds(rb.sleepVelocity(), rb.sleepAngularVelocity());
   // Round limbs and balls would otherwise roll on rounding noise for ever and never sleep.
+  body.setFriction(detail::kSurfaceFriction);
   body.setRollingFriction(kRollingFriction);
   body.setSpinningFriction(kRollingFriction);
   b.maxDepenetration = rb.maxDepenetrationVelocity();
+  b.maxAngularSpeed = rb.maxAngularVelocity();
   if (b.maxDepenetration < 1e30f) m_solver.anyLimit = true;
 }
 

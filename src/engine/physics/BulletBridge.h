@@ -61,6 +61,11 @@ struct BodyRecord;
 struct ColliderRecord;
 struct JointRecord;
 
+// Friction of every solid surface. Bullet multiplies the two sides' values, and its default (0.5 on
+// each, 0.25 together) is wet ice: a limb blown off an enemy slid on for 7 s and 80 m after it
+// landed. The square root of 0.6 on each gives 0.6 between any two surfaces, cloth on concrete.
+inline constexpr float kSurfaceFriction = 0.7746f;
+
 // The user pointer of every collision object we add.
 struct ObjectTag {
   BodyRecord* body = nullptr;          // the body this object is, or follows (an attached trigger)
@@ -124,6 +129,9 @@ struct BodyRecord {
   btTransform comOffset = btTransform::getIdentity();  // centre-of-mass frame in the node frame
   btVector3 velocityBefore{0, 0, 0};  // at the start of the current step, for contacts it begins
   float maxDepenetration = 1e32f;
+  float maxAngularSpeed = 7.0f;  // rad/s, the component's maxAngularVelocity
+  float calmSpeed = 0.0f;        // m/s and rad/s, smoothed over a fraction of a second, for sleeping
+  float calmTurn = 0.0f;
   bool kinematic = false;
   bool inWorld = false;
   bool hasDescendantColliders = false;  // colliders on nodes below the body's own
@@ -144,6 +152,9 @@ struct JointRecord {
   BodyRecord* own = nullptr;
   BodyRecord* connected = nullptr;  // null: fixed to the world
   std::unique_ptr<btConeTwistConstraint> constraint;
+  // While the limb rests held past a limit, the limits are widened by these factors (1: as set).
+  float swingGive = 1.0f;
+  float twistGive = 1.0f;
   std::size_t index = 0;  // in the JointSet's list
 };
 

@@ -15,6 +15,9 @@
 // Damping: the joint slows the relative turning of its two bodies, by the factor exp(-2 × seconds)
 // while inside its limits and exp(-20 × seconds) while a limit holds, so a limb resting against a
 // stop settles there instead of swinging along the limit.
+// Give: a limb that comes to rest held more than 5% past a limit (by the ground, or the body lying
+// on it after a violent tumble) is no longer pushed back: the limits widen to the pose it rests in
+// until either body moves again (above 1 m/s or 3 rad/s), then return to the values set here.
 //
 // Every setting may change at any time and takes effect at once, keeping the rest pose; a new
 // connectedBody takes the pose at that moment as the new rest pose. Threading: main thread only.

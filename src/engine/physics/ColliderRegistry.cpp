@@ -125,6 +125,7 @@ void ColliderRegistry::AddStandalone(ColliderRecord& r) {
   auto object = std::make_unique<btCollisionObject>();
   object->setCollisionShape(r.shape.shape.get());
   object->setUserPointer(&r.tag);
+  object->setFriction(detail::kSurfaceFriction);
   int flags = r.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0;
   flags |= r.body ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
   object->setCollisionFlags(flags);

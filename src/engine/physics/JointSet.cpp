@@ -30,6 +30,19 @@ constexpr float kLimitBias = 0.2f;
 // can only take energy out; the light base rate leaves a standing ragdoll free to buckle at once.
 constexpr float kJointDamping = 2.0f;
 constexpr float kJointDampingAtLimit = 20.0f;
+// A violent tumble can wind a limb far past its limits (a shoulder 25-55 degrees past its swing)
+// and land the body on it, so that the ground and the body's weight hold it there. The limit then
+// fights the contacts for ever: the limb creeps, the elbow below it snaps past its own stop and
+// back four times a second at up to 10 rad/s, and the body never sleeps. Once both bodies of such
+// a joint have come to rest (by their smoothed speeds, which one snap does not change), its limits
+// give to the pose the limb is held in, as a wrenched joint would: the limb is not pushed further
+// and not pushed back. They spring back to their set values as soon as either body moves again.
+constexpr float kRestSpeed = 0.5f;    // m/s, smoothed
+constexpr float kRestTurn = 1.5f;     // rad/s, smoothed
+constexpr float kMovingSpeed = 1.0f;  // m/s, smoothed: the limits are restored above this
+constexpr float kMovingTurn = 3.0f;   // rad/s, smoothed
+constexpr float kGiveFrom = 1.05f;    // past 5% of a limit, it gives
+constexpr float kGiveMargin = 1.02f;
 
 float Radians(float degrees) {
   return degrees * kPi / 180.0f;
@@ -128,11 +141,60 @@ void JointSet::ApplyLimits(JointRecord& j) {
   const CharacterJoint& joint = *j.component;
   // Bullet stops a limb at `softness` of each span it is given; widen the spans so the stops
   // fall where they were asked for.
-  auto span = [](float degrees) { return std::min(Radians(degrees) / kLimitSoftness, kPi); };
+  auto span = [](float degrees, float give) {
+    return std::min(Radians(degrees) * give / kLimitSoftness, kPi);
+  };
   // Bullet's first swing span bounds the turn about the frame's Z axis, the second about Y.
-  j.constraint->setLimit(span(joint.swing1Limit()), span(joint.swing2Limit()),
-                         span((joint.highTwistLimit() - joint.lowTwistLimit()) * 0.5f), kLimitSoftness,
-                         kLimitBias);
+  j.constraint->setLimit(span(joint.swing1Limit(), j.swingGive), span(joint.swing2Limit(), j.swingGive),
+                         span((joint.highTwistLimit() - joint.lowTwistLimit()) * 0.5f, j.twistGive),
+                         kLimitSoftness, kLimitBias);
+}
+
+// The give is taken once, when the joint comes to rest, and held while it rests: following the
+// limb further would let gravity fold it ever further past its stops.
+void JointSet::Yield(JointRecord& j) {
+  auto below = [](const BodyRecord* b, float speed, float turn) {
+    return !b || b->kinematic || (b->calmSpeed < speed && b->calmTurn < turn);
+  };
+  const bool given = j.swingGive > 1.0f || j.twistGive > 1.0f;
+  if (given) {
+    if (below(j.own, kMovingSpeed, kMovingTurn) && below(j.connected, kMovingSpeed, kMovingTurn)) return;
+    j.swingGive = j.twistGive = 1.0f;
+    ApplyLimits(j);
+    return;
+  }
+  if (!below(j.own, kRestSpeed, kRestTurn) || !below(j.connected, kRestSpeed, kRestTurn)) return;
+
+  // The pose in the joint's frames: X the twist axis, centred in the twist range.
+  const btConeTwistConstraint& c = *j.constraint;
+  const btQuaternion qa =
+      c.getRigidBodyA().getWorldTransform().getRotation() * c.getFrameOffsetA().getRotation();
+  const btQuaternion qb =
+      c.getRigidBodyB().getWorldTransform().getRotation() * c.getFrameOffsetB().getRotation();
+  btQuaternion rel = qa.inverse() * qb;
+  if (rel.w() < 0) rel = -rel;
+  const btScalar tl = std::sqrt(rel.x() * rel.x() + rel.w() * rel.w());
+  const btQuaternion twist =
+      tl > 1e-6f ? btQuaternion(rel.x() / tl, 0, 0, rel.w() / tl) : btQuaternion::getIdentity();
+  btQuaternion swing = rel * twist.inverse();
+  if (swing.w() < 0) swing = -swing;
+
+  const CharacterJoint& joint = *j.component;
+  float swingGive = 1.0f, twistGive = 1.0f;
+  const float half = Radians((joint.highTwistLimit() - joint.lowTwistLimit()) * 0.5f);
+  if (half > Radians(1.0f)) twistGive = std::fabs(2.0f * std::atan2(twist.x(), twist.w())) / half;
+  // Locked swings (elbows, knees) are held as equalities, not stops: they never give.
+  const float s1 = Radians(joint.swing1Limit()), s2 = Radians(joint.swing2Limit());
+  const float sy = swing.y(), sz = swing.z(), sv = std::sqrt(sy * sy + sz * sz);
+  if (sv > 1e-6f && s1 > Radians(2.0f) && s2 > Radians(2.0f)) {
+    // Bullet's swing cone is an ellipse: swing1 bounds the turn about Z, swing2 about Y.
+    const float cz = sz / sv, cy = sy / sv;
+    const float limit = 1.0f / std::sqrt(cz * cz / (s1 * s1) + cy * cy / (s2 * s2));
+    swingGive = 2.0f * std::atan2(sv, swing.w()) / limit;
+  }
+  j.swingGive = swingGive > kGiveFrom ? swingGive * kGiveMargin : 1.0f;
+  j.twistGive = twistGive > kGiveFrom ? twistGive * kGiveMargin : 1.0f;
+  if (j.swingGive > 1.0f || j.twistGive > 1.0f) ApplyLimits(j);
 }
 
 void JointSet::Disconnect(JointRecord& j) {
@@ -145,6 +207,7 @@ void JointSet::Disconnect(JointRecord& j) {
   if (j.connected && j.connected->inWorld) j.connected->body->activate(true);
   j.constraint.reset();
   j.own = j.connected = nullptr;
+  j.swingGive = j.twistGive = 1.0f;  // a joint connected anew starts from its own limits
   --m_connected;
 }
 
@@ -171,6 +234,7 @@ void JointSet::Damp(float seconds) {
     btRigidBody& own = *j->own->body;
     btRigidBody* other = j->connected ? j->connected->body.get() : nullptr;
     if (!own.isActive() || (other && !other->isActive() && !j->connected->kinematic)) continue;
+    Yield(*j);
     const btVector3 relative =
         own.getAngularVelocity() - (other ? other->getAngularVelocity() : btVector3(0, 0, 0));
     const btScalar speed = relative.length();

@@ -37,7 +37,8 @@ class JointSet {
   void Disconnect(detail::JointRecord& j);
   // A body arrived: joints that were waiting for one may connect now.
   void ConnectWaiting();
-  // Before a step of `seconds`: takes a share of the relative turning out of each moving joint.
+  // Before a step of `seconds`: takes a share of the relative turning out of each moving joint,
+  // and lets the limits of a resting limb held far past them give (see Yield in the source).
   void Damp(float seconds);
 
   // Takes every constraint out of Bullet and drops every record, telling nobody (the world is
@@ -49,6 +50,7 @@ class JointSet {
 
  private:
   static void ApplyLimits(detail::JointRecord& j);
+  static void Yield(detail::JointRecord& j);
   static bool AtLimit(btConeTwistConstraint& c);
 
   btDiscreteDynamicsWorld& m_dynamics;

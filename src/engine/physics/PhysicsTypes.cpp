@@ -65,6 +65,8 @@ void RegisterPhysicsTypes() {
           PropertyKind(), Authored(), Help("metres per second"))
       .property("sleepAngularVelocity", &Rigidbody::sleepAngularVelocity,
                 &Rigidbody::SetSleepAngularVelocity)(PropertyKind(), Authored(), Help("radians per second"))
+      .property("maxAngularVelocity", &Rigidbody::maxAngularVelocity, &Rigidbody::SetMaxAngularVelocity)(
+          PropertyKind(), Authored(), Help("radians per second"))
       .property("velocity", &Rigidbody::velocity, &Rigidbody::SetVelocity)(PropertyKind())
       .property("angularVelocity", &Rigidbody::angularVelocity, &Rigidbody::SetAngularVelocity)(
           PropertyKind(), Help("radians per second"))

@@ -71,6 +71,12 @@ void Rigidbody::SetSleepAngularVelocity(float radiansPerSecond) {
   SettingsChanged();
 }
 
+void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
+  if (!(radiansPerSecond > 0) || !std::isfinite(radiansPerSecond)) return;
+  m_maxAngularVelocity = radiansPerSecond;
+  SettingsChanged();
+}
+
 void Rigidbody::SettingsChanged() {
   if (*m_record) PhysicsWorld::BodySettingsChanged(*this);
 }

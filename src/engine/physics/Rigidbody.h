@@ -15,13 +15,15 @@
 // second (world axes), forces in newtons, torques in newton metres. The centre of mass is the
 // volume-weighted centre of the body's solid colliders (the node's origin when it has none).
 //
-// Sleeping: a dynamic body that stays slower than its sleep velocities (by default 0.8 m/s and
-// 1 rad/s) for 2 seconds falls asleep
-// and costs nearly nothing; a touch by a moving body, a force, a velocity change or a teleport
+// Sleeping: a dynamic body whose speeds, smoothed over a quarter of a second, stay below its sleep
+// velocities (by default 0.8 m/s and 1 rad/s) for 2 seconds, with no single step more than twice
+// as fast, falls asleep and costs nearly nothing (a limb jammed at a joint limit that twitches once
+// in a while still sleeps); a touch by a moving body, a force, a velocity change or a teleport
 // wakes it. A kinematic body never counts as sleeping. Round shapes feel a little rolling friction,
 // so balls and limbs come to rest on flat ground instead of rolling for ever, and a body turns about
 // every axis with at least 0.4 of the inertia it has about its hardest one (a thin limb would
-// otherwise spin about its length on the smallest impulse and never fall asleep).
+// otherwise spin about its length on the smallest impulse and never fall asleep). Friction between
+// any two solid surfaces is 0.6.
 //
 // Threading: main thread only. Values set before the body is enabled are applied when it joins
 // the world; velocity reads as the value last set until then.
@@ -75,6 +77,14 @@ class Rigidbody final : public Component {
   void SetSleepVelocity(float metresPerSecond);
   float sleepAngularVelocity() const { return m_sleepAngularVelocity; }
   void SetSleepAngularVelocity(float radiansPerSecond);
+  // The fastest the body may turn, radians per second (> 0; default 7, a little over a turn a
+  // second). Each physics step starts by slowing a faster body to it, so a torque impulse or
+  // SetAngularVelocity beyond it is cut down at the next step; collisions and joints may still turn
+  // it faster within a step. A blow's torque impulse on a light limb would otherwise spin it at
+  // hundreds of radians per second, and its joints turn that into a limb flung at 100 m/s. Raise
+  // it for wheels and spinning props.
+  float maxAngularVelocity() const { return m_maxAngularVelocity; }
+  void SetMaxAngularVelocity(float radiansPerSecond);
 
   Vec3 velocity() const;
   void SetVelocity(Vec3 metresPerSecond);
@@ -118,6 +128,7 @@ class Rigidbody final : public Component {
   float m_maxDepenetrationVelocity = 1e32f;
   float m_sleepVelocity = 0.8f;
   float m_sleepAngularVelocity = 1.0f;
+  float m_maxAngularVelocity = 7.0f;
   Vec3 m_velocity;
   Vec3 m_angularVelocity;
   NotCopied<std::optional<Vec3>> m_movePosition;

@@ -32,7 +32,8 @@ TEST(PhysicsTypes, RegisterTheComponentsWithTheirAuthoredFieldsInOneModule) {
             (std::vector<std::string>{"enabled", "isTrigger", "center", "radius", "height", "direction"}));
   EXPECT_EQ(AuthoredNames("Engine.Rigidbody"),
             (std::vector<std::string>{"enabled", "mass", "drag", "angularDrag", "useGravity", "isKinematic",
-                                      "maxDepenetrationVelocity", "sleepVelocity", "sleepAngularVelocity"}));
+                                      "maxDepenetrationVelocity", "sleepVelocity", "sleepAngularVelocity",
+                                      "maxAngularVelocity"}));
   EXPECT_EQ(
       AuthoredNames("Engine.CharacterJoint"),
       (std::vector<std::string>{"enabled", "connectedBody", "anchor", "axis", "swingAxis", "lowTwistLimit",

@@ -1,5 +1,6 @@
 // Rigid bodies: gravity, forces and torques in each mode, kinematic bodies following their nodes,
-// dynamic bodies driving theirs, sleeping, and the cap on how fast overlaps are pushed apart.
+// dynamic bodies driving theirs, sleeping, the cap on how fast overlaps are pushed apart, the cap
+// on how fast a body turns, and friction.
 #include <cmath>
 
 #include "PhysicsFixture.h"
@@ -235,6 +236,54 @@ TEST_F(PhysicsTest, ValuesSetBeforeTheBodyIsEnabledApplyWhenItJoins) {
   EXPECT_NEAR(ball.transform().position().x, 1.0f, 1e-3f);
   ball.SetActive(false);
   EXPECT_NEAR(body.velocity().x, 2.0f, 1e-3f) << "a body leaving the world keeps its last velocity";
+}
+
+struct TurnCase {
+  const char* name;
+  float cap;       // rad/s set with SetMaxAngularVelocity; 0: left at the default
+  float impulse;   // N m s about Y on a 2 kg ball of 0.5 m (I = 0.2)
+  float expected;  // rad/s after the next step
+};
+
+class AngularSpeedCap : public PhysicsTest, public ::testing::WithParamInterface<TurnCase> {};
+
+TEST_P(AngularSpeedCap, BodyTurnsNoFasterThanItsCap) {
+  const TurnCase& c = GetParam();
+  engine::Physics::SetGravity({});
+  Node& ball = Sphere("Ball", {}, 0.5f, BodyKind::Dynamic);
+  Rigidbody& body = BodyOf(ball);
+  body.SetMass(2);
+  body.SetAngularDrag(0);
+  if (c.cap != 0) body.SetMaxAngularVelocity(c.cap);
+  Steps(1);
+  body.AddTorque({0, c.impulse, 0}, ForceMode::Impulse);
+  Steps(1);
+  EXPECT_NEAR(body.angularVelocity().Length(), c.expected, c.expected * 1e-3f);
+  EXPECT_NEAR(body.angularVelocity().y, c.expected, c.expected * 1e-3f) << "slowed, not turned";
+  Seconds(1);
+  EXPECT_NEAR(body.angularVelocity().y, c.expected, c.expected * 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, AngularSpeedCap,
+                         ::testing::Values(TurnCase{"BelowTheDefault", 0, 1, 5},
+                                           TurnCase{"AboveTheDefault", 0, 50, 7},
+                                           TurnCase{"RaisedCap", 300, 50, 250},
+                                           TurnCase{"LoweredCap", 2, 1, 2},
+                                           // Not a speed: ignored, the default holds.
+                                           TurnCase{"NegativeCapIgnored", -1, 50, 7},
+                                           TurnCase{"NaNCapIgnored", std::nanf(""), 50, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A box pushed across the floor at 5 m/s stops after v² / (2 μ g) = 2.12 m with a friction of 0.6
+// (Bullet's own default, 0.25 between two surfaces, would let it slide 5.1 m).
+TEST_F(PhysicsTest, BoxSlidingOnTheFloorStopsByFriction) {
+  Ground();
+  Node& box = Box("Crate", {0, 0.25f, 0}, {0.5f, 0.5f, 0.5f}, BodyKind::Dynamic);
+  Steps(5);
+  BodyOf(box).SetVelocity({5, 0, 0});
+  Seconds(1.5f);
+  EXPECT_NEAR(box.transform().position().x, 2.12f, 0.25f);
+  EXPECT_LT(BodyOf(box).velocity().Length(), 0.05f);
 }
 
 }  // namespace
