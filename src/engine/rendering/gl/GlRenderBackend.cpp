@@ -32,6 +32,14 @@ void* Offset(std::size_t bytes) {
   return reinterpret_cast<void*>(bytes);
 }
 
+// A vertex attribute read as floats from each V at byte offset `offset` of the bound buffer.
+template <class V>
+void Attribute(GLuint location, GLint components, std::size_t offset, GLenum type = GL_FLOAT,
+               GLboolean normalised = GL_FALSE) {
+  glEnableVertexAttribArray(location);
+  glVertexAttribPointer(location, components, type, normalised, sizeof(V), Offset(offset));
+}
+
 // Mesh buffers drop out of the cache this many frames after their mesh was released.
 constexpr std::uint64_t kPurgeInterval = 120;
 
@@ -89,14 +97,9 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   glGenBuffers(1, &m_effectVbo);
   glBindVertexArray(m_effectVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_effectVbo);
-  glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        Offset(offsetof(EffectVertex, position)));
-  glEnableVertexAttribArray(gl::kUv);
-  glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex), Offset(offsetof(EffectVertex, uv)));
-  glEnableVertexAttribArray(gl::kColor);
-  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
-                        Offset(offsetof(EffectVertex, color)));
+  Attribute<EffectVertex>(gl::kPosition, 3, offsetof(EffectVertex, position));
+  Attribute<EffectVertex>(gl::kUv, 2, offsetof(EffectVertex, uv));
+  Attribute<EffectVertex>(gl::kColor, 4, offsetof(EffectVertex, color));
 
   glGenVertexArrays(1, &m_uiVao);
   glGenBuffers(1, &m_uiVbo);
@@ -104,12 +107,9 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   glBindVertexArray(m_uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiIbo);
-  glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, position)));
-  glEnableVertexAttribArray(gl::kUv);
-  glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
-  glEnableVertexAttribArray(gl::kColor);
-  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+  Attribute<UiVertex>(gl::kPosition, 2, offsetof(UiVertex, position));
+  Attribute<UiVertex>(gl::kUv, 2, offsetof(UiVertex, uv));
+  Attribute<UiVertex>(gl::kColor, 4, offsetof(UiVertex, color));
 
   glGenVertexArrays(1, &m_worldUiVao);
   glGenBuffers(1, &m_worldUiVbo);
@@ -117,18 +117,11 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   glBindVertexArray(m_worldUiVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_worldUiVbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_worldUiIbo);
-  glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(UiWorldVertex),
-                        Offset(offsetof(UiWorldVertex, position)));
+  Attribute<UiWorldVertex>(gl::kPosition, 3, offsetof(UiWorldVertex, position));
   // The normal's slot carries the plain-colour flag: world UI has no normals.
-  glEnableVertexAttribArray(gl::kNormal);
-  glVertexAttribPointer(gl::kNormal, 1, GL_FLOAT, GL_FALSE, sizeof(UiWorldVertex),
-                        Offset(offsetof(UiWorldVertex, textured)));
-  glEnableVertexAttribArray(gl::kUv);
-  glVertexAttribPointer(gl::kUv, 2, GL_FLOAT, GL_FALSE, sizeof(UiWorldVertex), Offset(offsetof(UiWorldVertex, uv)));
-  glEnableVertexAttribArray(gl::kColor);
-  glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, sizeof(UiWorldVertex),
-                        Offset(offsetof(UiWorldVertex, color)));
+  Attribute<UiWorldVertex>(gl::kNormal, 1, offsetof(UiWorldVertex, textured));
+  Attribute<UiWorldVertex>(gl::kUv, 2, offsetof(UiWorldVertex, uv));
+  Attribute<UiWorldVertex>(gl::kColor, 4, offsetof(UiWorldVertex, color));
   glBindVertexArray(0);
 
   const std::uint8_t white[4] = {255, 255, 255, 255};
@@ -267,17 +260,15 @@ const GlRenderBackend::GpuMesh* GlRenderBackend::Upload(const std::shared_ptr<co
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)), vertices.data(),
                GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu->ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
-  glEnableVertexAttribArray(gl::kPosition);
-  glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, position)));
-  glEnableVertexAttribArray(gl::kNormal);
-  glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, normal)));
-  glEnableVertexAttribArray(gl::kColor);
-  glVertexAttribPointer(gl::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, color)));
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+               GL_STATIC_DRAW);
+  Attribute<GpuVertex>(gl::kPosition, 3, offsetof(GpuVertex, position));
+  Attribute<GpuVertex>(gl::kNormal, 3, offsetof(GpuVertex, normal));
+  Attribute<GpuVertex>(gl::kColor, 4, offsetof(GpuVertex, color), GL_UNSIGNED_BYTE, GL_TRUE);
   glEnableVertexAttribArray(gl::kBones);
-  glVertexAttribIPointer(gl::kBones, 4, GL_UNSIGNED_BYTE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, bones)));
-  glEnableVertexAttribArray(gl::kWeights);
-  glVertexAttribPointer(gl::kWeights, 4, GL_FLOAT, GL_FALSE, sizeof(GpuVertex), Offset(offsetof(GpuVertex, weights)));
+  glVertexAttribIPointer(gl::kBones, 4, GL_UNSIGNED_BYTE, sizeof(GpuVertex),
+                         Offset(offsetof(GpuVertex, bones)));
+  Attribute<GpuVertex>(gl::kWeights, 4, offsetof(GpuVertex, weights));
   glBindVertexArray(0);
   const GpuMesh* out = gpu.get();
   m_meshes.emplace(mesh.get(), std::move(gpu));
@@ -347,7 +338,8 @@ void GlRenderBackend::Submit(const RenderFrame& frame) {
 
 void GlRenderBackend::DrawPass(const RenderFrame& frame, const CameraPass& pass) {
   const auto x = static_cast<GLint>(pass.viewport.x), y = static_cast<GLint>(pass.viewport.y);
-  const auto w = static_cast<GLsizei>(pass.viewport.width + 0.5f), h = static_cast<GLsizei>(pass.viewport.height + 0.5f);
+  const auto w = static_cast<GLsizei>(pass.viewport.width + 0.5f),
+             h = static_cast<GLsizei>(pass.viewport.height + 0.5f);
   glViewport(x, y, w, h);
   glScissor(x, y, w, h);
   glEnable(GL_SCISSOR_TEST);  // clears stay inside the camera's viewport
@@ -414,8 +406,8 @@ void GlRenderBackend::UploadWorldUi(const RenderFrame& frame) {
   const auto& vertices = frame.ui->world.vertices;
   glBindVertexArray(m_worldUiVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_worldUiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiWorldVertex)), vertices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiWorldVertex)),
+               vertices.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(frame.worldUiIndices.size() * 4),
                frame.worldUiIndices.data(), GL_STREAM_DRAW);
   glBindVertexArray(0);
@@ -490,7 +482,9 @@ void GlRenderBackend::DrawEffects(const RenderFrame&, const CameraPass& pass) {
       glBindVertexArray(m_effectVao);
       ready = true;
     }
-    glUniform1i(m_u.effectKind, e.kind == EffectKind::BlobShadow ? 0 : e.kind == EffectKind::Particle ? 1 : 2);
+    glUniform1i(m_u.effectKind, e.kind == EffectKind::BlobShadow ? 0
+                                : e.kind == EffectKind::Particle ? 1
+                                                                 : 2);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(e.firstVertex), static_cast<GLsizei>(e.vertexCount));
     ++m_stats.drawCalls;
     m_stats.triangles += static_cast<int>(e.vertexCount / 3);
@@ -504,8 +498,9 @@ unsigned GlRenderBackend::UiTextureFor(const RenderFrame& frame, int id, bool& c
   const std::size_t texel = t && t->format == UiTexture::Format::Alpha8 ? 1 : 4;
   if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < texel * t->width * t->height) {
     auto [it, added] = m_uiTextures.try_emplace(id);
-    if (added) Log::Warning("UI texture " + std::to_string(id) + (t ? " ('" + t->name + "')" : std::string()) +
-                            " is missing or smaller than its size says; drawing it plain white");
+    if (added)
+      Log::Warning("UI texture " + std::to_string(id) + (t ? " ('" + t->name + "')" : std::string()) +
+                   " is missing or smaller than its size says; drawing it plain white");
     return m_whiteTexture;
   }
   UiTextureEntry& entry = m_uiTextures[id];
@@ -547,19 +542,20 @@ void GlRenderBackend::DrawUi(const RenderFrame& frame) {
   const GLint coverageUniform = m_u.uiCoverage;
   glBindVertexArray(m_uiVao);
   glBindBuffer(GL_ARRAY_BUFFER, m_uiVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->vertices.size() * sizeof(UiVertex)), ui->vertices.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui->vertices.size() * sizeof(UiVertex)),
+               ui->vertices.data(), GL_STREAM_DRAW);
   // Indices past the vertex list would read outside the buffer; they are clamped away here.
   const auto vertexCount = static_cast<std::uint32_t>(ui->vertices.size());
-  const bool indicesSound = std::all_of(ui->indices.begin(), ui->indices.end(),
-                                        [&](std::uint32_t i) { return i < vertexCount; });
+  const bool indicesSound =
+      std::all_of(ui->indices.begin(), ui->indices.end(), [&](std::uint32_t i) { return i < vertexCount; });
   std::vector<std::uint32_t> safe;
   if (!indicesSound) {
     safe = ui->indices;
     for (std::uint32_t& i : safe) i = i < vertexCount ? i : 0;
   }
   const std::vector<std::uint32_t>& indices = indicesSound ? ui->indices : safe;
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * 4), indices.data(),
+               GL_STREAM_DRAW);
   glActiveTexture(GL_TEXTURE0);
   for (const UiDrawCommand& c : ui->commands) {
     if (c.indexCount == 0) continue;
@@ -567,8 +563,8 @@ void GlRenderBackend::DrawUi(const RenderFrame& frame) {
     if (c.clip.enabled) {
       if (c.clip.width <= 0 || c.clip.height <= 0) continue;
       glEnable(GL_SCISSOR_TEST);
-      glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y), static_cast<GLsizei>(c.clip.width + 0.5f),
-                static_cast<GLsizei>(c.clip.height + 0.5f));
+      glScissor(static_cast<GLint>(c.clip.x), static_cast<GLint>(c.clip.y),
+                static_cast<GLsizei>(c.clip.width + 0.5f), static_cast<GLsizei>(c.clip.height + 0.5f));
     } else {
       glDisable(GL_SCISSOR_TEST);
     }
