@@ -5,7 +5,7 @@
 // enemy is two pieces: the joints across the cut are destroyed first, and the pieces separate
 // with a depenetration speed of 0.1 m/s for their first second, as a sliced body's halves do.
 //
-// Also measures what keeps a piece awake: per body its speed and, for its joint, how far the limb
+// Also measures what keeps a piece moving: per body its speed and, for its joint, how far the limb
 // stands past the joint's limits (from the node poses, against the pose it was built in).
 
 #include <algorithm>
@@ -159,8 +159,8 @@ inline LimitExcess ExcessOf(const BlownEnemy::JointRest& j) {
   return out;
 }
 
-// One line per body still awake: its name, speed, turn rate and its joint's state.
-inline std::string DescribeAwake(const BlownEnemy& e) {
+// One line per body still moving: its name, speed, turn rate and its joint's state.
+inline std::string DescribeMoving(const BlownEnemy& e) {
   std::string out;
   char line[256];
   for (const engine::Rigidbody* body : e.bodies) {

@@ -30,7 +30,7 @@ const char* CutName(Cut cut) {
   return cut == Cut::None ? "whole" : cut == Cut::Waist ? "waist cut" : "chest cut";
 }
 
-// A field of killed enemies, to measure how many come to rest and what keeps the others awake:
+// A field of killed enemies, to measure how many come to rest and what keeps the others moving:
 //   test_engine_physics --gtest_also_run_disabled_tests --gtest_filter='*SurveyOfAField*'
 // SPINFORGE_SURVEY_ENEMIES (default 100) and SPINFORGE_SURVEY_SEED (default 1) change the field;
 // SPINFORGE_SURVEY_TRACE=N prints enemy N's moving or over-bent joints every step of the last second.
@@ -81,13 +81,13 @@ TEST_F(BlowAwayTest, DISABLED_SurveyOfAField) {
       }
     if (step == 400 || step == 750 || step == 1500) {
       int asleep = 0;
-      std::size_t awakeBodies = 0;
+      std::size_t movingBodies = 0;
       for (auto& e : enemies) {
         asleep += Asleep(e) ? 1 : 0;
-        for (auto* body : e.bodies) awakeBodies += body->IsSleeping() ? 0 : 1;
+        for (auto* body : e.bodies) movingBodies += body->IsSleeping() ? 0 : 1;
       }
-      std::printf("after %4.1f s: %d of %d enemies asleep, %zu bodies awake\n", 0.02 * step, asleep, count,
-                  awakeBodies);
+      std::printf("after %4.1f s: %d of %d enemies asleep, %zu bodies moving\n", 0.02 * step, asleep, count,
+                  movingBodies);
       // Which kinds are still moving, and how fast their fastest body goes.
       for (std::size_t i = 0; i < enemies.size() && step == 400; ++i) {
         if (Asleep(enemies[i])) continue;
@@ -98,7 +98,7 @@ TEST_F(BlowAwayTest, DISABLED_SurveyOfAField) {
           fastest = std::max(fastest, body->velocity().Length());
           turn = std::max(turn, body->angularVelocity().Length());
         }
-        std::printf("  awake: %s scale %.1f %s %.0f kg, fastest %s %.2f m/s %.2f rad/s\n", CutName(cuts[i]),
+        std::printf("  moving: %s scale %.1f %s %.0f kg, fastest %s %.2f m/s %.2f rad/s\n", CutName(cuts[i]),
                     static_cast<double>(enemies[i].root->transform().localScale().x),
                     blows[i] == Blow::Monster ? "monster" : "humanoid",
                     static_cast<double>(enemies[i].bodies[0]->mass() * 6.4f),
@@ -109,7 +109,7 @@ TEST_F(BlowAwayTest, DISABLED_SurveyOfAField) {
   }
   std::printf("lowest centre of mass %.3f m, farthest %.1f m from where it stood\n",
               static_cast<double>(lowest), static_cast<double>(maxDistance));
-  // The peaks of the last second show what kicks a resting body awake now and then.
+  // The peaks of the last second show what sets a resting body moving again now and then.
   std::vector<std::pair<float, float>> peaks(enemies.size() * 11);
   const char* traceText = std::getenv("SPINFORGE_SURVEY_TRACE");
   for (int step = 0; step < 50; ++step) {
@@ -147,9 +147,9 @@ TEST_F(BlowAwayTest, DISABLED_SurveyOfAField) {
   }
   for (std::size_t i = 0; i < enemies.size(); ++i)
     if (!Asleep(enemies[i]))
-      std::printf("enemy %zu (%s, scale %.1f) awake:\n%s", i, CutName(cuts[i]),
+      std::printf("enemy %zu (%s, scale %.1f) still moving:\n%s", i, CutName(cuts[i]),
                   static_cast<double>(enemies[i].root->transform().localScale().x),
-                  DescribeAwake(enemies[i]).c_str());
+                  DescribeMoving(enemies[i]).c_str());
 }
 
 struct BlowCase {
@@ -230,7 +230,7 @@ TEST_P(BlownAwayEnemy, ComesToRestOnTheGroundWithinItsReach) {
       farthest = std::max(farthest, std::hypot(body->worldCenterOfMass().x, body->worldCenterOfMass().z));
     if (Asleep(e)) asleepAt = 0.02f * static_cast<float>(step);
   }
-  EXPECT_GT(asleepAt, 0) << "still moving after " << bound << " simulated seconds:\n" << DescribeAwake(e);
+  EXPECT_GT(asleepAt, 0) << "still moving after " << bound << " simulated seconds:\n" << DescribeMoving(e);
   // A joint sits at the end of its limb, so at worst it touches the floor; no limb's middle is
   // pushed into it.
   for (auto* body : e.bodies) {
