@@ -10,12 +10,11 @@
 namespace engine {
 
 void ContentSizeFitter::OnEnabled() {
-  if (auto* rt = RectTransform::Of(node())) rt->mutableParts().layouts.push_back(this);
+  JoinLayouts(node());
 }
 
 void ContentSizeFitter::OnDisabled() {
-  if (auto* rt = RectTransform::Of(node()))
-    std::erase(rt->mutableParts().layouts, static_cast<LayoutController*>(this));
+  LeaveLayouts(node());
 }
 
 void ContentSizeFitter::SetLayout() {

@@ -27,12 +27,16 @@ struct Row {
 
 }  // namespace
 
+RectOffset RectOffset::Finite() const {
+  return {Sane(left), Sane(right), Sane(top), Sane(bottom)};
+}
+
 void FlowLayoutGroup::OnEnabled() {
-  if (auto* rt = RectTransform::Of(node())) rt->mutableParts().layouts.push_back(this);
+  JoinLayouts(node());
 }
 
 void FlowLayoutGroup::OnDisabled() {
-  if (auto* rt = RectTransform::Of(node())) std::erase(rt->mutableParts().layouts, static_cast<LayoutController*>(this));
+  LeaveLayouts(node());
 }
 
 bool FlowLayoutGroup::MeasureContent(int axis, float& size) {
@@ -45,7 +49,7 @@ bool FlowLayoutGroup::MeasureContent(int axis, float& size) {
 void FlowLayoutGroup::SetLayout() {
   auto* self = RectTransform::Of(node());
   if (!self) return;
-  RectOffset pad{Sane(padding.left), Sane(padding.right), Sane(padding.top), Sane(padding.bottom)};
+  const RectOffset pad = padding.Finite();
   float gapX = std::max(0.0f, Sane(spacing.x)), gapY = std::max(0.0f, Sane(spacing.y));
   UiRect area = self->rect();
   float available = std::max(0.0f, area.width - pad.left - pad.right);

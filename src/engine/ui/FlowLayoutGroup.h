@@ -26,6 +26,8 @@ class RectTransform;
 struct RectOffset {
   float left = 0, right = 0, top = 0, bottom = 0;
   constexpr bool operator==(const RectOffset&) const = default;
+  // The same with NaN and infinite edges taken as 0.
+  RectOffset Finite() const;
 };
 
 class FlowLayoutGroup : public Component, public LayoutController {

@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class Node;
+
 class LayoutController {
  public:
   virtual ~LayoutController() = default;
@@ -17,6 +19,12 @@ class LayoutController {
   // The size this controller's content asks for along axis (0 = width, 1 = height), in canvas
   // units; false when it has no opinion on that axis (fitters, a flow group's width).
   virtual bool MeasureContent(int /*axis*/, float& /*size*/) { return false; }
+
+ protected:
+  // For the controller's OnEnabled / OnDisabled: joins or leaves the layouts of node's
+  // RectTransform (nothing without one).
+  void JoinLayouts(Node& node);
+  void LeaveLayouts(Node& node);
 };
 
 }  // namespace engine

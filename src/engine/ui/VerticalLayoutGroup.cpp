@@ -19,12 +19,21 @@ float Sane(float v) {
 }  // namespace
 
 void VerticalLayoutGroup::OnEnabled() {
-  if (auto* rt = RectTransform::Of(node())) rt->mutableParts().layouts.push_back(this);
+  JoinLayouts(node());
 }
 
 void VerticalLayoutGroup::OnDisabled() {
-  if (auto* rt = RectTransform::Of(node()))
-    std::erase(rt->mutableParts().layouts, static_cast<LayoutController*>(this));
+  LeaveLayouts(node());
+}
+
+VerticalLayoutGroup::Box VerticalLayoutGroup::ContentBox(const RectTransform& self) const {
+  Box box;
+  box.area = self.rect();
+  box.pad = padding.Finite();
+  box.gap = std::max(0.0f, Sane(spacing));
+  box.width = std::max(0.0f, box.area.width - box.pad.left - box.pad.right);
+  box.height = std::max(0.0f, box.area.height - box.pad.top - box.pad.bottom);
+  return box;
 }
 
 void VerticalLayoutGroup::CalculateLayout() {
@@ -33,10 +42,9 @@ void VerticalLayoutGroup::CalculateLayout() {
   m_preferredWidth = m_preferredHeight = 0;
   auto* self = RectTransform::Of(node());
   if (!self) return;
-  RectOffset pad{Sane(padding.left), Sane(padding.right), Sane(padding.top), Sane(padding.bottom)};
-  float gap = std::max(0.0f, Sane(spacing));
-  UiRect area = self->rect();
-  float available = std::max(0.0f, area.width - pad.left - pad.right);
+  const Box box = ContentBox(*self);
+  const UiRect& area = box.area;
+  const float available = box.width;
 
   float widest = 0, stack = 0;
   for (const auto& child : node().children()) {
@@ -65,11 +73,11 @@ void VerticalLayoutGroup::CalculateLayout() {
     widest = std::max(widest, childControlWidth && childForceExpandWidth
                                   ? LayoutUtility::PreferredSize(*rt, RectTransform::Axis::Horizontal)
                                   : size.x);
-    stack += (items.empty() ? 0.0f : gap) + size.y;
+    stack += (items.empty() ? 0.0f : box.gap) + size.y;
     items.push_back({rt, size});
   }
-  m_preferredWidth = widest + pad.left + pad.right;
-  m_preferredHeight = stack + pad.top + pad.bottom;
+  m_preferredWidth = widest + box.pad.left + box.pad.right;
+  m_preferredHeight = stack + box.pad.top + box.pad.bottom;
 }
 
 bool VerticalLayoutGroup::MeasureContent(int axis, float& size) {
@@ -82,22 +90,18 @@ void VerticalLayoutGroup::SetLayout() {
   CalculateLayout();
   auto* self = RectTransform::Of(node());
   if (!self) return;
-  RectOffset pad{Sane(padding.left), Sane(padding.right), Sane(padding.top), Sane(padding.bottom)};
-  float gap = std::max(0.0f, Sane(spacing));
-  UiRect area = self->rect();
-  float available = std::max(0.0f, area.width - pad.left - pad.right);
-  float availableHeight = std::max(0.0f, area.height - pad.top - pad.bottom);
-  float stack = m_preferredHeight - pad.top - pad.bottom;
+  const Box box = ContentBox(*self);
+  const float stack = m_preferredHeight - box.pad.top - box.pad.bottom;
 
   int alignRow = static_cast<int>(childAlignment) / 3, alignColumn = static_cast<int>(childAlignment) % 3;
   float hFactor = alignColumn * 0.5f, vFactor = alignRow * 0.5f;
-  float y = pad.top + std::max(0.0f, availableHeight - stack) * vFactor;  // from the top edge, downwards
+  float y = box.pad.top + std::max(0.0f, box.height - stack) * vFactor;  // from the top edge, downwards
   for (const Item& item : *m_items) {
     Vec2 size = item.size;
-    float x = pad.left + std::max(0.0f, available - size.x) * hFactor;
+    float x = box.pad.left + std::max(0.0f, box.width - size.x) * hFactor;
     Vec2 pivot = item.rt->pivot();
-    item.rt->SetDriven({0, 1}, {0, 1}, size, {x + pivot.x * size.x, -y - (1 - pivot.y) * size.y}, area);
-    y += size.y + gap;
+    item.rt->SetDriven({0, 1}, {0, 1}, size, {x + pivot.x * size.x, -y - (1 - pivot.y) * size.y}, box.area);
+    y += size.y + box.gap;
   }
 }
 

@@ -29,6 +29,7 @@
 #include "engine/ui/FlowLayoutGroup.h"
 #include "engine/ui/LayoutController.h"
 #include "engine/ui/TextLayout.h"
+#include "engine/ui/UiRect.h"
 
 namespace engine {
 
@@ -64,6 +65,14 @@ class VerticalLayoutGroup : public Component, public LayoutController {
     RectTransform* rt;
     Vec2 size;
   };
+  // The node's rectangle and, inside its padding, the room for the children (canvas units).
+  struct Box {
+    UiRect area;
+    RectOffset pad;
+    float gap = 0;
+    float width = 0, height = 0;
+  };
+  Box ContentBox(const RectTransform& self) const;
   NotCopied<std::vector<Item>> m_items;
   float m_preferredWidth = 0, m_preferredHeight = 0;
 };
