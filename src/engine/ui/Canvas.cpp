@@ -129,14 +129,6 @@ bool Canvas::ScreenPointToPlane(Vec2 screen, const Camera* camera, float depth, 
   return true;
 }
 
-void Canvas::FaceCurrentCamera() {
-  Camera* camera = Camera::current();
-  if (!camera) return;
-  const Quat rotation = camera->transform().rotation();
-  for (Canvas* c : ActiveRootCanvases())
-    if (c->isWorldSpace() && c->faceCamera) c->FaceCamera(rotation);
-}
-
 RectTransform* Canvas::rectTransform() const {
   return attached() ? RectTransform::Of(node()) : nullptr;
 }

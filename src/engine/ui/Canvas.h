@@ -105,8 +105,6 @@ class Canvas : public Component {
   // Root canvases that are active and enabled, in draw order (lowest sortOrder first); world
   // canvases included.
   static std::vector<Canvas*> ActiveRootCanvases();
-  // Turns every active faceCamera canvas towards the current camera (UiTree::UpdateLayout does).
-  static void FaceCurrentCamera();
 
   void OnCreate() override;
   void OnEnabled() override;

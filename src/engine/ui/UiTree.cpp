@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -94,8 +95,11 @@ struct Walker {
 }  // namespace
 
 void UiTree::UpdateLayout() {
-  Canvas::FaceCurrentCamera();
-  for (Canvas* c : Canvas::ActiveRootCanvases()) LayoutRebuilder::RebuildSubtree(c->node());
+  const Camera* camera = Camera::current();
+  for (Canvas* c : Canvas::ActiveRootCanvases()) {
+    if (camera && c->isWorldSpace() && c->faceCamera) c->FaceCamera(camera->transform().rotation());
+    LayoutRebuilder::RebuildSubtree(c->node());
+  }
 }
 
 void UiTree::CollectVisible(std::vector<UiElement>& out) {
