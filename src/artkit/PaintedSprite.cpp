@@ -33,13 +33,7 @@ UiSpriteImage PaintedSprite::PaintShape(PaintedShape shape, float size, float th
 }
 
 void PaintedSprite::Paint() {
-  UiSpriteImage painted = PaintShape(shape, size, thickness, cornerRadius);
-  pixelSize = {static_cast<float>(painted.texture.width), static_cast<float>(painted.texture.height)};
-  if (painted.texture.name.empty()) painted.texture.name = name();
-  border = painted.border;
-  pixelsPerUnit = painted.pixelsPerUnit;
-  uv = engine::UiRect{0, 0, 1, 1};
-  texture = engine::UiTextures::Add(std::move(painted.texture));
+  ShowImage(*this, PaintShape(shape, size, thickness, cornerRadius));
 }
 
 void PaintedSprite::OnEnabled() {

@@ -10,11 +10,10 @@
 // Directional shapes (arrow, chevron) point along +x; rotate their RectTransform to aim them.
 //
 //   artkit::UiSpriteImage coin = artkit::UiSprites::Coin(64);
-//   auto sprite = artkit::MakeSprite(std::move(coin), "Coin");   // needs engine_ui linked
+//   artkit::ShowImage(sprite, std::move(coin));   // or author a PaintedSprite in content
 //
-// Threading: pure functions; any thread.
+// Threading: the painters are pure functions (any thread); ShowImage adds to UiTextures (main thread).
 
-#include <memory>
 #include <string>
 
 #include "engine/ui/Sprite.h"
@@ -51,16 +50,15 @@ class UiSprites {
   static UiSpriteImage Vibration(float size, bool on);
 };
 
-// Adds the image to UiTextures and wraps it in a sprite covering all of it (for code that links
-// engine_ui; inline so the art kit itself does not need it).
-inline std::unique_ptr<engine::Sprite> MakeSprite(UiSpriteImage image, std::string name) {
-  engine::Vec2 size{static_cast<float>(image.texture.width), static_cast<float>(image.texture.height)};
-  if (image.texture.name.empty()) image.texture.name = name;
-  int id = engine::UiTextures::Add(std::move(image.texture));
-  auto sprite = std::make_unique<engine::Sprite>(std::move(name), id, engine::UiRect{0, 0, 1, 1}, size);
-  sprite->border = image.border;
-  sprite->pixelsPerUnit = image.pixelsPerUnit;
-  return sprite;
+// Adds the image to UiTextures and points sprite at all of it, with the image's border and
+// resolution (an unnamed image takes the sprite's name).
+inline void ShowImage(engine::Sprite& sprite, UiSpriteImage image) {
+  sprite.pixelSize = {static_cast<float>(image.texture.width), static_cast<float>(image.texture.height)};
+  if (image.texture.name.empty()) image.texture.name = sprite.name();
+  sprite.texture = engine::UiTextures::Add(std::move(image.texture));
+  sprite.uv = engine::UiRect{0, 0, 1, 1};
+  sprite.border = image.border;
+  sprite.pixelsPerUnit = image.pixelsPerUnit;
 }
 
 }  // namespace artkit
