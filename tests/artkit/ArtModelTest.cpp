@@ -35,7 +35,6 @@ class ArtModelTest : public ::testing::Test {
       if (e.level >= engine::LogLevel::Warning) warnings.push_back(e.message);
     });
   }
-  void TearDown() override { engine::Log::RemoveSink(sink); }
 
   Node& Place(std::string model, int difficulty = -1, bool ragdoll = false, Node* parent = nullptr,
               bool step = true) {
@@ -56,7 +55,7 @@ class ArtModelTest : public ::testing::Test {
 
   testing_support::TestEngine engine;
   std::vector<std::string> warnings;
-  engine::Log::SinkId sink = 0;
+  engine::Subscription sink;
 };
 
 TEST_F(ArtModelTest, EveryModelBuildsSomethingToShow) {

@@ -28,7 +28,6 @@ class ArtShowcaseTest : public ::testing::Test {
       if (e.level >= engine::LogLevel::Warning) warnings.push_back(e.message);
     });
   }
-  void TearDown() override { engine::Log::RemoveSink(sink); }
 
   ArtShowcase& Character(const char* model, int difficulty, Vec3 at) {
     auto tree = std::make_unique<Node>(model);
@@ -43,7 +42,7 @@ class ArtShowcaseTest : public ::testing::Test {
 
   testing_support::TestEngine te;
   std::vector<std::string> warnings;
-  engine::Log::SinkId sink = 0;
+  engine::Subscription sink;
 };
 
 TEST_F(ArtShowcaseTest, ControllersPlayWhatTheParametersAsk) {

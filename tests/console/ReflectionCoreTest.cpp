@@ -186,13 +186,13 @@ TEST_F(ReflectionCoreTest, ActionsCallTheMethodWithNoArguments) {
 
 TEST_F(ReflectionCoreTest, AnActionWithParametersFailsWhenCalledAndSaysWhy) {
   std::vector<std::string> errors;
-  const auto sink = engine::Log::AddSink([&](const engine::LogEntry& e) {
+  auto sink = engine::Log::AddSink([&](const engine::LogEntry& e) {
     if (e.level == engine::LogLevel::Error) errors.push_back(e.message);
   });
   CaptureCamera camera;
   camera.teleportedTo = {7, 7, 7};
   DebugConsole::Invoke("A", "Teleport", &camera);
-  engine::Log::RemoveSink(sink);
+  sink.Reset();
 
   EXPECT_EQ(camera.teleportedTo, engine::Vec3(7, 7, 7));
   ASSERT_EQ(errors.size(), 1u);

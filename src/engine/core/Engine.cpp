@@ -62,26 +62,19 @@ void Engine::RunFrames(int frames) {
 }
 
 Subscription Engine::AddPhaseCallback(FramePhase phase, std::function<void()> callback) {
-  int id = m_nextCallback++;
-  m_phaseCallbacks.push_back({id, phase, std::move(callback)});
-  std::weak_ptr<bool> alive = m_alive;
-  return Subscription([this, id, alive] {
-    if (alive.expired()) return;
-    std::erase_if(m_phaseCallbacks, [id](const auto& c) { return c.id == id; });
-  });
-}
-
-void Engine::RunPhase(FramePhase phase) {
-  std::vector<std::function<void()>> callbacks;
-  for (const auto& c : m_phaseCallbacks)
-    if (c.phase == phase) callbacks.push_back(c.callback);
-  for (auto& callback : callbacks) {
+  // Each callback is guarded on its own: one that fails must not keep the others of its phase from
+  // running.
+  return m_phases[static_cast<int>(phase)].Connect([callback = std::move(callback)] {
     try {
       callback();
     } catch (const std::exception& e) {
       Log::Error(std::string("a frame callback failed: ") + e.what());
     }
-  }
+  });
+}
+
+void Engine::RunPhase(FramePhase phase) {
+  m_phases[static_cast<int>(phase)].Emit();
 }
 
 double Engine::RealtimeNow() const {

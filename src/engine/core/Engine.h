@@ -32,6 +32,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "engine/core/SequenceScheduler.h"
+#include "engine/core/Signal.h"
 #include "engine/core/Subscription.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -76,7 +77,9 @@ class Engine {
   void Step(double realSeconds);
   void RunFrames(int frames);
 
-  // Runs the callback in the phase every frame until the subscription ends.
+  // Runs the callback in the phase every frame until the subscription ends (the dispatch rule of
+  // Signal.h: one released during a phase is not called again, one added during a phase first
+  // runs in the next). A callback that throws is logged; the others still run.
   Subscription AddPhaseCallback(FramePhase phase, std::function<void()> callback);
 
   void RequestQuit() { m_quit = true; }
@@ -90,20 +93,12 @@ class Engine {
   SequenceScheduler m_scheduler{m_clock};
   std::unique_ptr<World> m_world;
   SceneManager m_scenes{*this};
-  struct PhaseCallback {
-    int id;
-    FramePhase phase;
-    std::function<void()> callback;
-  };
-  std::vector<PhaseCallback> m_phaseCallbacks;
-  int m_nextCallback = 1;
+  Signal<> m_phases[4];  // by FramePhase
   double m_fixedAccumulator = 0;
   std::chrono::steady_clock::time_point m_startTime;
   std::chrono::steady_clock::time_point m_lastFrame;
   bool m_quit = false;
   Engine* m_previous = nullptr;
-  // Subscriptions may outlive the engine; they check this before touching it.
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

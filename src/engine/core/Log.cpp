@@ -1,6 +1,13 @@
 #include "engine/core/Log.h"
 
+#include <fmt/format.h>
+
+#include <chrono>
 #include <cstdio>
+#include <deque>
+#include <unordered_set>
+
+#include "engine/core/Signal.h"
 
 namespace engine {
 namespace {
@@ -8,8 +15,8 @@ namespace {
 struct LogState {
   LogLevel minimum = LogLevel::Info;
   bool standardError = true;
-  std::vector<std::pair<Log::SinkId, Log::Sink>> sinks;
-  Log::SinkId nextSink = 1;
+  Signal<const LogEntry&> sinks;
+  std::unordered_set<std::string> writtenOnce;
   std::deque<LogEntry> captured;
   std::function<double()> realTime;
   std::function<std::uint64_t()> frame;
@@ -48,8 +55,12 @@ void Log::Write(LogLevel level, std::string_view message) {
   // A sink that logs would recurse forever; its own lines reach the other outputs only.
   if (s.writing) return;
   s.writing = true;
-  auto sinks = s.sinks;  // a sink may remove itself
-  for (auto& [id, sink] : sinks) sink(entry);
+  try {
+    s.sinks.Emit(entry);
+  } catch (...) {
+    s.writing = false;
+    throw;
+  }
   s.writing = false;
 }
 
@@ -60,16 +71,42 @@ void Log::SetStandardError(bool enabled) {
   State().standardError = enabled;
 }
 
-Log::SinkId Log::AddSink(Sink sink) {
-  LogState& s = State();
-  SinkId id = s.nextSink++;
-  s.sinks.emplace_back(id, std::move(sink));
-  return id;
+Subscription Log::AddSink(Sink sink) {
+  return State().sinks.Connect(std::move(sink));
 }
 
-void Log::RemoveSink(SinkId id) {
-  auto& sinks = State().sinks;
-  std::erase_if(sinks, [id](const auto& entry) { return entry.first == id; });
+bool Log::WriteOnce(LogLevel level, std::string_view message) {
+  LogState& s = State();
+  if (s.writtenOnce.size() >= OnceCapacity()) {
+    Write(level, message);
+    return true;
+  }
+  if (!s.writtenOnce.emplace(message).second) return false;
+  Write(level, message);
+  return true;
+}
+
+void Log::ForgetOnce() {
+  State().writtenOnce.clear();
+}
+
+bool LogRateLimit::Write(LogLevel level, std::string_view message) {
+  // Wall-clock time: a limit in game time would never open while the game is paused.
+  const double now =
+      std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  if (now - m_lastWritten < m_interval) {
+    ++m_suppressed;
+    return false;
+  }
+  m_lastWritten = now;
+  if (m_suppressed > 0) {
+    Log::Write(level, fmt::format("{} ({} similar {} left out)", message, m_suppressed,
+                                  m_suppressed == 1 ? "line" : "lines"));
+    m_suppressed = 0;
+  } else {
+    Log::Write(level, message);
+  }
+  return true;
 }
 
 std::vector<LogEntry> Log::Captured() {

@@ -27,11 +27,18 @@ void ForEachNode(Node& node, Fn&& fn) {
 
 }  // namespace
 
+std::size_t detail::NextWorldStateIndex() {
+  static std::size_t next = 0;
+  return next++;
+}
+
 World::World(SequenceScheduler& scheduler) : m_scheduler(scheduler) {}
 
 World::~World() {
   m_tearingDown = true;
   while (!m_roots.empty()) DestroyImmediate(*m_roots.back());
+  // Subsystem state goes after the nodes whose components unregister from it, newest first.
+  for (auto it = m_stateOrder.rbegin(); it != m_stateOrder.rend(); ++it) m_state[*it].reset();
 }
 
 Node& World::CreateNode(std::string name, Node* parent) {

@@ -8,6 +8,7 @@
 //
 // Threading: main thread only. Owned by the Engine.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -19,6 +20,16 @@
 namespace engine {
 
 class SequenceScheduler;
+
+namespace detail {
+// A small number per state type, handed out on first use; it indexes a world's state slots.
+std::size_t NextWorldStateIndex();
+template <class T>
+std::size_t WorldStateIndex() {
+  static const std::size_t index = NextWorldStateIndex();
+  return index;
+}
+}  // namespace detail
 
 class World {
  public:
@@ -44,6 +55,32 @@ class World {
   void Destroy(Component& component);
   // Now, with hooks. For the engine itself (scene unload, shutdown) and tests.
   void DestroyImmediate(Node& node);
+
+  // The world's own copy of a subsystem's state (the cameras it draws with, its physics world, its
+  // canvases, its scene-wide singletons): made on first use, default-constructed, and destroyed with
+  // the world after every node has gone, in the reverse order of first use. Two worlds never share
+  // one, so a test's world and its fixture's, or a benchmark and a preview, never see each other.
+  //
+  //   auto& cameras = node().world()->State<CameraRegistry>();
+  //
+  // T must be default-constructible. Do not ask for new state while the world is being destroyed.
+  template <class T>
+  T& State() {
+    const std::size_t index = detail::WorldStateIndex<T>();
+    if (index >= m_state.size()) m_state.resize(index + 1);
+    if (!m_state[index]) {
+      m_state[index] = std::make_unique<StateSlot<T>>();
+      m_stateOrder.push_back(index);
+    }
+    return static_cast<StateSlot<T>&>(*m_state[index]).value;
+  }
+  // The state if the world has made it, or null; never makes it.
+  template <class T>
+  T* FindState() const {
+    const std::size_t index = detail::WorldStateIndex<T>();
+    if (index >= m_state.size() || !m_state[index]) return nullptr;
+    return &static_cast<StateSlot<T>&>(*m_state[index]).value;
+  }
 
   const std::vector<std::unique_ptr<Node>>& roots() const { return m_roots; }
   SequenceScheduler& scheduler() const { return m_scheduler; }
@@ -108,7 +145,18 @@ class World {
   void RunPass(Hook hook);
   void SetWorld(Node& node);
 
+  struct StateSlotBase {
+    virtual ~StateSlotBase() = default;
+  };
+  template <class T>
+  struct StateSlot final : StateSlotBase {
+    T value{};
+  };
+
   SequenceScheduler& m_scheduler;
+  // Declared before the roots so that it is still there while they are torn down.
+  std::vector<std::unique_ptr<StateSlotBase>> m_state;  // by detail::WorldStateIndex<T>()
+  std::vector<std::size_t> m_stateOrder;                  // indices in order of first use
   std::vector<std::unique_ptr<Node>> m_roots;
   std::vector<Component*> m_live;      // created, sorted by (execution order, creation order)
   std::vector<Component*> m_incoming;  // created since the last pass

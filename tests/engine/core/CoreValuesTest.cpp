@@ -163,10 +163,10 @@ TEST(Callbacks, RunInWiringOrderAndSkipDestroyedTargets) {
 TEST(LogCapture, KeepsRecentLinesWithLevelsForTheLogWindow) {
   engine::Log::ClearCaptured();
   std::vector<std::string> sunk;
-  auto id = engine::Log::AddSink([&](const engine::LogEntry& e) { sunk.push_back(e.message); });
+  auto sink = engine::Log::AddSink([&](const engine::LogEntry& e) { sunk.push_back(e.message); });
   engine::Log::Warning("first");
   engine::Log::Debug("below the minimum level");
-  engine::Log::RemoveSink(id);
+  sink.Reset();
   engine::Log::Error("second");
   auto lines = engine::Log::Captured();
   ASSERT_EQ(lines.size(), 2u);

@@ -17,6 +17,7 @@
 #include "engine/navigation/NavMesh.h"
 #include "engine/navigation/NavMeshSource.h"
 #include "engine/navigation/NavMeshSurface.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
 namespace nav_test {
@@ -69,28 +70,7 @@ inline float DistanceToForge(engine::Vec3 p) {
 // Walkable floor keeps at least this from the Forge: the radius, less what voxels round off.
 constexpr float kForgeClearance = kRadius - kVoxel;
 
-// Collects warnings and errors written while it lives.
-class LogCapture {
- public:
-  LogCapture() {
-    m_sink = engine::Log::AddSink([this](const engine::LogEntry& e) {
-      if (e.level >= engine::LogLevel::Warning) lines.push_back(e.message);
-    });
-  }
-  ~LogCapture() { engine::Log::RemoveSink(m_sink); }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  std::string All() const {
-    std::string out;
-    for (const auto& l : lines) out += l + "\n";
-    return out;
-  }
-  std::vector<std::string> lines;
-
- private:
-  engine::Log::SinkId m_sink = 0;
-};
+using testing_support::LogCapture;
 
 // A test engine with the level loaded.
 class LevelTest : public ::testing::Test {

@@ -35,7 +35,7 @@ class InputTest : public ::testing::Test {
   }
   ~InputTest() override {
     engine::Log::SetStandardError(true);
-    engine::Log::RemoveSink(m_sink);
+    m_sink.Reset();
     Disconnect();
   }
   // Reset keeps pads connected; every test starts without any.
@@ -111,7 +111,7 @@ class InputTest : public ::testing::Test {
   std::vector<std::string> warnings;
 
  private:
-  engine::Log::SinkId m_sink = 0;
+  engine::Subscription m_sink;
 };
 
 }  // namespace input_test
