@@ -25,10 +25,10 @@
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiRenderer.h"
-#include "engine/ui/UiTextures.h"
+#include "engine/ui/graphics/Sprite.h"
+#include "engine/rendering/UiDrawList.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/UiTextures.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {

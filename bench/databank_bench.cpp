@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "databank/DataProvider.h"
-#include "databank/EventProvider.h"
-#include "databank/ResetDataBank.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/EventProvider.h"
+#include "databank/core/ResetDataBank.h"
 #include "engine/core/Delegate.h"
 
 namespace {

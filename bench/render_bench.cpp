@@ -42,13 +42,13 @@
 #include "engine/rendering/RenderPipeline.h"
 #include "engine/rendering/NullRenderBackend.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiRenderer.h"
-#include "engine/ui/UiTextures.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/rendering/UiDrawList.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/UiTextures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// A console-sized UI (about 300 elements, 60 texts, flow-laid groups, a fading CanvasGroup over
+// A console-sized UI (about 300 elements, 60 texts, flow-laid groups, a fading GroupFade over
 // the panel, nine-sliced group boxes, buttons tinted by their state) on a phone screen: the
 // per-frame layout pass with a UI raycast, the pointer pass of the event system, and building the
 // draw list. Deterministic engine, no GPU.
@@ -18,17 +18,17 @@
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/FrameBuilder.h"
 #include "engine/rendering/NullRenderBackend.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/widgets/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/FlowLayoutGroup.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/layout/FlowLayoutGroup.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/graphics/Sprite.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/ui/draw/UiRenderer.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ struct ConsoleTree {
     panel.SetAnchorMin({0, 0});
     panel.SetAnchorMax({1, 1});
     panel.node().AddComponent<engine::Image>().color = {0, 0, 0, 0.6f};
-    panel.node().AddComponent<engine::CanvasGroup>().alpha = 0.95f;
+    panel.node().AddComponent<engine::GroupFade>().alpha = 0.95f;
     boxSprite.border = {12, 12, 12, 12};
     for (int g = 0; g < 10; ++g) {
       auto& box = Rect(&panel.node(), {1000, 180});
@@ -146,7 +146,7 @@ void BM_BuildDrawList(benchmark::State& state) {
 BENCHMARK(BM_BuildDrawList)->Unit(benchmark::kMicrosecond);
 
 // A whole engine frame of the tree without drawing: the event system's pass plus every button
-// following its state (interactable through the CanvasGroup, tint fade).
+// following its state (interactable through the GroupFade, tint fade).
 void BM_EngineFrame(benchmark::State& state) {
   ConsoleTree tree;
   for (auto _ : state) tree.engine.Step();

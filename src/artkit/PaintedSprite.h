@@ -12,7 +12,7 @@
 //
 // Lifetime: an asset; its texture stays in UiTextures for the process. Threading: main thread.
 
-#include "engine/ui/Sprite.h"
+#include "engine/ui/graphics/Sprite.h"
 
 namespace artkit {
 

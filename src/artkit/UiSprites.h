@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "engine/ui/Sprite.h"
-#include "engine/ui/UiTextures.h"
+#include "engine/ui/graphics/Sprite.h"
+#include "engine/ui/graphics/UiTextures.h"
 
 namespace artkit {
 

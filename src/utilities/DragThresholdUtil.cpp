@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/ui/Screen.h"
 
 namespace ZelvoGames::Internal::Utilities {

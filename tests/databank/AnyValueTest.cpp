@@ -1,13 +1,13 @@
-#include "databank/AnyValue.h"
+#include "databank/core/AnyValue.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "databank/AnyValueCastError.h"
+#include "databank/core/AnyValueCastError.h"
 #include "databank/DataBankFixture.h"
-#include "databank/DataProvider.h"
+#include "databank/core/DataProvider.h"
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"

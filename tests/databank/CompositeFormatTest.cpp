@@ -1,4 +1,4 @@
-#include "databank/CompositeFormat.h"
+#include "databank/text/CompositeFormat.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <limits>
 #include <string>
 
-#include "databank/AnyValue.h"
+#include "databank/core/AnyValue.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 

@@ -7,7 +7,7 @@
 #include <functional>
 #include <vector>
 
-#include "databank/ResetDataBank.h"
+#include "databank/core/ResetDataBank.h"
 #include "engine/core/Delegate.h"
 
 namespace ZelvoGames::Internal::DataBank::Testing {

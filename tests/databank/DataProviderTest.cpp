@@ -1,4 +1,4 @@
-#include "databank/DataProvider.h"
+#include "databank/core/DataProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 
 #include "databank/DataBankFixture.h"
-#include "databank/EventProvider.h"
-#include "databank/MissingKeyError.h"
+#include "databank/core/EventProvider.h"
+#include "databank/core/MissingKeyError.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 

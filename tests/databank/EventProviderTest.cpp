@@ -1,4 +1,4 @@
-#include "databank/EventProvider.h"
+#include "databank/core/EventProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "databank/Key.h"
+#include "databank/core/Key.h"
 #include "engine/core/Object.h"
 
 namespace ZelvoGames::Internal::DataBank {

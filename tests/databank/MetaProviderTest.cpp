@@ -1,4 +1,4 @@
-#include "databank/MetaProvider.h"
+#include "databank/services/MetaProvider.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "databank/DataBankFixture.h"
-#include "databank/DataProvider.h"
-#include "databank/EventProvider.h"
-#include "databank/RaiseScope.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/EventProvider.h"
+#include "databank/core/RaiseScope.h"
 #include "engine/core/Subscription.h"
 
 namespace ZelvoGames::Internal::DataBank {

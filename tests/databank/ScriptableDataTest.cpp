@@ -1,4 +1,4 @@
-#include "databank/ScriptableData.h"
+#include "databank/assets/ScriptableData.h"
 
 #include <gtest/gtest.h>
 
@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "databank/AnyValue.h"
+#include "databank/core/AnyValue.h"
 #include "databank/DataBankFixture.h"
-#include "databank/DataProvider.h"
-#include "databank/EventProvider.h"
-#include "databank/FloatScriptableData.h"
-#include "databank/IntScriptableData.h"
-#include "databank/MissingKeyError.h"
-#include "databank/Vector3ScriptableData.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/EventProvider.h"
+#include "databank/assets/FloatScriptableData.h"
+#include "databank/assets/IntScriptableData.h"
+#include "databank/core/MissingKeyError.h"
+#include "databank/assets/Vector3ScriptableData.h"
 
 namespace ZelvoGames::Internal::DataBank {
 namespace {

@@ -1,6 +1,6 @@
 // Service assets register at once and start at the first scene load after they were enabled.
 
-#include "databank/Service.h"
+#include "databank/services/Service.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 
 #include "databank/DataBankFixture.h"
-#include "databank/ServiceProvider.h"
-#include "databank/UpdateProxy.h"
+#include "databank/services/ServiceProvider.h"
+#include "databank/services/UpdateProxy.h"
 #include "engine/core/Log.h"
 #include "support/TestEngine.h"
 

@@ -1,4 +1,4 @@
-#include "databank/TextDataLink.h"
+#include "databank/text/TextDataLink.h"
 
 #include <gtest/gtest.h>
 
@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "databank/DataProvider.h"
-#include "databank/FloatScriptableData.h"
-#include "databank/IntScriptableData.h"
-#include "databank/TypedScriptableDataListeners.h"
-#include "databank/TypedScriptableEvents.h"
+#include "databank/core/DataProvider.h"
+#include "databank/assets/FloatScriptableData.h"
+#include "databank/assets/IntScriptableData.h"
+#include "databank/listeners/TypedScriptableDataListeners.h"
+#include "databank/assets/TypedScriptableEvents.h"
 
 namespace ZelvoGames::Internal::DataBank {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "databank/ResetDataBank.h"
+#include "databank/core/ResetDataBank.h"
 #include "engine/core/Resources.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/PreferenceStore.h"

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Node.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/events/EventSystem.h"
 #include "engine/ui/Screen.h"
 #include "support/TestEngine.h"
 #include "utilities/DragThresholdUtil.h"

@@ -27,8 +27,8 @@ void Component::SetEnabled(bool enabled) {
   if (m_node && m_node->world()) m_node->world()->Reconcile(*this);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return m_enabled && m_node && m_node->activeInHierarchy();
+bool Component::enabledInTree() const {
+  return m_enabled && m_node && m_node->activeInTree();
 }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
@@ -36,7 +36,7 @@ SequenceHandle Component::StartSequence(Sequence sequence) {
     Log::Error(std::string(TypeName()) + ": a timed sequence can only run on a component of a scene node");
     return {};
   }
-  if (!m_node->activeInHierarchy()) {
+  if (!m_node->activeInTree()) {
     // Matches what happens to running sequences when the node goes inactive.
     Log::Warning(std::string(TypeName()) + " on '" + m_node->name() +
                  "': a timed sequence was not started because the node is inactive");

@@ -84,7 +84,7 @@ class Component : public Object {
   bool enabled() const { return m_enabled; }
   void SetEnabled(bool enabled);
   // Enabled and on a node that is active in the hierarchy.
-  bool isActiveAndEnabled() const;
+  bool enabledInTree() const;
 
   // Lower runs earlier in every hook. The data bank's loader and the game manager use negative
   // orders so that their creation steps come before every other component's.

@@ -15,15 +15,15 @@ Node::~Node() {
   m_components.clear();
 }
 
-bool Node::activeInHierarchy() const {
+bool Node::activeInTree() const {
   for (const Node* n = this; n; n = n->m_parent)
-    if (!n->m_activeSelf) return false;
+    if (!n->m_active) return false;
   return true;
 }
 
 void Node::SetActive(bool active) {
-  if (m_activeSelf == active) return;
-  m_activeSelf = active;
+  if (m_active == active) return;
+  m_active = active;
   if (m_world) m_world->Reconcile(*this);
 }
 
@@ -148,7 +148,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
 std::unique_ptr<Node> Node::CopyInto(ObjectRemap& remap) const {
   auto copy = std::make_unique<Node>(name());
   remap.Add(this, copy.get());
-  copy->m_activeSelf = m_activeSelf;
+  copy->m_active = m_active;
   copy->m_layer = m_layer;
   copy->m_tag = m_tag;
   copy->m_transform.CopyLocalFrom(m_transform);

@@ -57,8 +57,8 @@ class Node final : public Object {
   Node& root();
 
   // Activation.
-  bool activeSelf() const { return m_activeSelf; }
-  bool activeInHierarchy() const;
+  bool active() const { return m_active; }
+  bool activeInTree() const;
   void SetActive(bool active);
 
   // Layer 0..31 (out-of-range values are logged and ignored); tag is free text, "Untagged" by default.
@@ -103,7 +103,7 @@ class Node final : public Object {
   // This node first, then its subtree depth-first; inactive nodes only when includeInactive.
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (!includeInactive && !activeInTree()) return nullptr;
     if (T* t = GetComponent<T>()) return t;
     for (const auto& c : m_children)
       if (T* t = c->GetComponentInChildren<T>(includeInactive)) return t;
@@ -128,7 +128,7 @@ class Node final : public Object {
 
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return;
+    if (!includeInactive && !activeInTree()) return;
     for (const auto& c : m_components)
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (const auto& c : m_children) c->CollectInChildren<T>(out, includeInactive);
@@ -145,7 +145,7 @@ class Node final : public Object {
   Transform m_transform{*this};
   std::string m_tag = "Untagged";
   int m_layer = 0;
-  bool m_activeSelf = true;
+  bool m_active = true;
   bool m_persistent = false;
   bool m_destroyRequested = false;
 };

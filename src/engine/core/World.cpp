@@ -74,7 +74,7 @@ Node* World::FindNode(std::string_view name) const {
   for (const auto& root : m_roots) {
     if (found) break;
     ForEachNode(*root, [&](Node& n) {
-      if (!found && n.name() == name && n.activeInHierarchy()) found = &n;
+      if (!found && n.name() == name && n.activeInTree()) found = &n;
     });
   }
   return found;
@@ -133,7 +133,7 @@ void World::Reconcile(Node& subtree) {
 void World::Reconcile(Component& c) {
   if (!c.m_node || c.m_node->world() != this) return;
   Node& node = *c.m_node;
-  if (node.activeInHierarchy()) {
+  if (node.activeInTree()) {
     if (!c.m_created) {
       if (m_batchDepth > 0) {
         if (std::find(m_batchQueue.begin(), m_batchQueue.end(), &c) == m_batchQueue.end())
@@ -144,7 +144,7 @@ void World::Reconcile(Component& c) {
       m_incoming.push_back(&c);
       Call(c, Hook::Create);
     }
-    bool should = c.m_enabled && node.activeInHierarchy();
+    bool should = c.m_enabled && node.activeInTree();
     if (should && !c.m_enabledNotified) {
       c.m_enabledNotified = true;
       if (!c.m_started && !c.m_queuedForStart) {
@@ -189,7 +189,7 @@ void World::RunStarts() {
     std::stable_sort(pending.begin(), pending.end(), ByOrder);
     for (Component* c : pending) {
       c->m_queuedForStart = false;
-      if (c->m_started || !c->isActiveAndEnabled()) continue;
+      if (c->m_started || !c->enabledInTree()) continue;
       c->m_started = true;
       Call(*c, Hook::Start);
     }
@@ -203,7 +203,7 @@ void World::RunPass(Hook hook) {
   const std::size_t count = m_live.size();
   for (std::size_t i = 0; i < count; ++i) {
     Component* c = m_live[i];
-    if (c->m_started && c->isActiveAndEnabled()) Call(*c, hook);
+    if (c->m_started && c->enabledInTree()) Call(*c, hook);
   }
 }
 

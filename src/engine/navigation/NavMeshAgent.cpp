@@ -25,7 +25,7 @@ float Horizontal(Vec3 a, Vec3 b) {
 
 NavMeshData* NavMeshAgent::Mesh() const {
   NavMeshSurface* surface = m_state->surface.Get();
-  if (!surface || surface->bakeSerial() != m_state->serial || !surface->isActiveAndEnabled()) return nullptr;
+  if (!surface || surface->bakeSerial() != m_state->serial || !surface->enabledInTree()) return nullptr;
   return surface->data();
 }
 
@@ -101,7 +101,7 @@ bool NavMeshAgent::Plan(Vec3 target) {
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
-  if (!isActiveAndEnabled()) return false;
+  if (!enabledInTree()) return false;
   SyncFromNode();
   if (Plan(target)) return true;
   ResetPath();
@@ -120,7 +120,7 @@ void NavMeshAgent::ResetPath() {
 }
 
 bool NavMeshAgent::Warp(Vec3 position) {
-  if (!isActiveAndEnabled()) return false;
+  if (!enabledInTree()) return false;
   State& s = *m_state;
   State before = s;
   if (!Place(position)) {
@@ -141,7 +141,7 @@ Vec3 NavMeshAgent::nextPosition() const {
 
 void NavMeshAgent::SetNextPosition(Vec3 position) {
   State& s = *m_state;
-  if (!isActiveAndEnabled() || !EnsurePlaced()) {
+  if (!enabledInTree() || !EnsurePlaced()) {
     s.position = position;
     return;
   }
@@ -175,7 +175,7 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
 }
 
 bool NavMeshAgent::isOnNavMesh() const {
-  return isActiveAndEnabled() && Mesh() != nullptr;
+  return enabledInTree() && Mesh() != nullptr;
 }
 
 float NavMeshAgent::RemainingAlongPath() const {

@@ -83,7 +83,7 @@ void NavMeshSurface::RemoveData() {
 std::vector<NavMeshSurface*> NavMeshSurface::Active() {
   std::vector<NavMeshSurface*> out;
   for (const Handle<NavMeshSurface>& h : Registered())
-    if (NavMeshSurface* s = h.Get(); s && s->m_data && s->isActiveAndEnabled()) out.push_back(s);
+    if (NavMeshSurface* s = h.Get(); s && s->m_data && s->enabledInTree()) out.push_back(s);
   return out;
 }
 

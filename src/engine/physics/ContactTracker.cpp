@@ -5,7 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/physics/BulletBridge.h"
+#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
@@ -46,7 +46,7 @@ void TellNode(const Handle<Collider>& receiver, const Handle<Collider>& other, c
   for (const auto& handle : targets) {
     if (!receiver || !other) return;
     Component* c = handle.Get();
-    if (!c || !c->isActiveAndEnabled()) continue;
+    if (!c || !c->enabledInTree()) continue;
     try {
       call(*c);
     } catch (const std::exception& e) {

@@ -12,7 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace engine {
@@ -182,7 +182,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   Impl& impl = *physics.m_impl;
   // Switched off on a node that stays active: its own node hears of the end too. A node going
   // inactive or being destroyed hears nothing more.
-  const bool tellOwnNode = !collider.enabled() && collider.attached() && collider.node().activeInHierarchy();
+  const bool tellOwnNode = !collider.enabled() && collider.attached() && collider.node().activeInTree();
   std::unique_ptr<ColliderRecord> dying = impl.colliders.Remove(*r);
   impl.contacts.EndPairsOf(*dying,
                            tellOwnNode ? ContactTracker::Tell::BothSides : ContactTracker::Tell::OtherSide);

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
-#include "engine/physics/BulletBridge.h"
+#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/NodePose.h"
 #include "engine/physics/PhysicsWorld.h"
 

@@ -11,7 +11,7 @@
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/Renderer.h"
 #include "engine/rendering/TrailRenderer.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/rendering/UiDrawList.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/rendering/RenderFrame.h"
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/rendering/UiDrawList.h"
 
 namespace engine {
 

@@ -49,7 +49,7 @@ Material& Renderer::material() {
 }
 
 bool Renderer::isVisible() const {
-  if (!attached() || !isActiveAndEnabled()) return false;
+  if (!attached() || !enabledInTree()) return false;
   std::shared_ptr<const Mesh> mesh = drawMesh();
   return mesh && mesh->triangles.size() >= 3 && !mesh->vertices.empty();
 }

@@ -137,7 +137,7 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases() {
   auto& list = Enabled();
   std::vector<Registered> live;
   for (const auto& r : list)
-    if (Canvas* c = r.canvas.Get(); c && c->isActiveAndEnabled() && c->isRootCanvas()) live.push_back(r);
+    if (Canvas* c = r.canvas.Get(); c && c->enabledInTree() && c->isRootCanvas()) live.push_back(r);
   std::stable_sort(live.begin(), live.end(), [](const Registered& a, const Registered& b) {
     int sa = a.canvas->sortOrder, sb = b.canvas->sortOrder;
     return sa != sb ? sa < sb : a.order < b.order;

@@ -28,7 +28,7 @@
 // screen; a world canvas's root is sizeDelta around its pivot. Either way the root's own anchors
 // and anchored position are ignored. Everything is computed on demand from the parent
 // chain, so values are current right after any change; layout groups (FlowLayoutGroup, VerticalLayoutGroup) move their
-// children only when they rebuild (each frame before drawing, or LayoutRebuilder on demand).
+// children only when they rebuild (each frame before drawing, or LayoutPass on demand).
 // The node Transforms (an overlay root's holds the screen placement and scale factor) are brought
 // in line by the same pass, so Transform world positions are screen pixels once it has run, and
 // world metres under a world canvas:
@@ -50,7 +50,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
-class CanvasGroup;
+class GroupFade;
 class Graphic;
 class LayoutController;
 
@@ -123,7 +123,7 @@ class RectTransform : public Component {
   struct Parts {
     std::vector<Graphic*> graphics;
     std::vector<LayoutController*> layouts;  // layout groups and size fitters
-    std::vector<CanvasGroup*> canvasGroups;
+    std::vector<GroupFade*> canvasGroups;
     int masks = 0;
     Canvas* canvas = nullptr;
   };

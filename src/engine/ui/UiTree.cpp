@@ -6,10 +6,10 @@
 #include "engine/core/Node.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/RectMask.h"
+#include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/layout/LayoutPass.h"
+#include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -50,7 +50,7 @@ struct Walker {
 
   void Visit(Node& node, const UiMatrix& parentMatrix, const UiRect& parentRect, const UiClipRect& clip,
              GroupState group, bool root, float parentDepth = 0, float parentScaleZ = 1) {
-    if (!node.activeSelf()) return;
+    if (!node.active()) return;
     auto* rt = RectTransform::Of(node);
     // A world canvas hanging below this one is a root of its own, walked on its own.
     if (!root && rt && rt->parts().canvas && rt->parts().canvas->isWorldSpace()) return;
@@ -76,7 +76,7 @@ struct Walker {
       if (!groups.empty()) {
         GroupState own;
         bool ignoreParents = false;
-        for (CanvasGroup* g : groups) {
+        for (GroupFade* g : groups) {
           own.alpha *= g->EffectiveAlpha();
           own.blocks = own.blocks && g->blocksRaycasts;
           ignoreParents = ignoreParents || g->ignoreParentGroups;
@@ -98,7 +98,7 @@ void UiTree::UpdateLayout() {
   const Camera* camera = Camera::current();
   for (Canvas* c : Canvas::ActiveRootCanvases()) {
     if (camera && c->isWorldSpace() && c->faceCamera) c->FaceCamera(camera->transform().rotation());
-    LayoutRebuilder::RebuildSubtree(c->node());
+    LayoutPass::RebuildSubtree(c->node());
   }
 }
 

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/ui/UiDrawList.h"
+#include "engine/rendering/UiDrawList.h"
 #include "engine/ui/UiMatrix.h"
 #include "engine/ui/UiRect.h"
 
@@ -24,8 +24,8 @@ struct UiElement {
   UiRect rect;        // in the graphic's own space
   UiClipRect clip;    // same space as toScreen's output; from the RectMasks above it
   int depth = 0;      // draw position within its canvas
-  float alpha = 1;    // product of the CanvasGroups above it, 0..1
-  bool blocksRaycasts = true;  // false: a CanvasGroup above lets pointers through
+  float alpha = 1;    // product of the GroupFades above it, 0..1
+  bool blocksRaycasts = true;  // false: a GroupFade above lets pointers through
   float planeDepth = 0;        // world canvas: canvas units off its plane along the normal
 };
 

@@ -3,25 +3,25 @@
 #include "engine/core/Node.h"
 #include "engine/reflection/EngineTypes.h"
 #include "engine/reflection/Registration.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/widgets/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/EventSystem.h"
-#include "engine/ui/FlowLayoutGroup.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/RectMask.h"
+#include "engine/ui/layout/FitToContent.h"
+#include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/layout/FlowLayoutGroup.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/widgets/InputField.h"
+#include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/widgets/ScrollList.h"
+#include "engine/ui/widgets/Selectable.h"
+#include "engine/ui/widgets/Slider.h"
+#include "engine/ui/graphics/Sprite.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/ui/widgets/Toggle.h"
+#include "engine/ui/widgets/ToggleGroup.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -155,14 +155,14 @@ void RegisterUiTypes() {
   DeclareComponent<RectMask, Component>();
   registration::class_<RectMask>(FullNameOf<RectMask>());
 
-  DeclareComponent<CanvasGroup, Component>();
-  registration::class_<CanvasGroup>(FullNameOf<CanvasGroup>())
-      .property("alpha", &CanvasGroup::alpha)(FieldKind(), Authored(), Range(0, 1))
-      .property("interactable", &CanvasGroup::interactable)(FieldKind(), Authored())
-      .property("blocksRaycasts", &CanvasGroup::blocksRaycasts)(FieldKind(), Authored())
-      .property("ignoreParentGroups", &CanvasGroup::ignoreParentGroups)(FieldKind(), Authored());
-  DeclareHandle<CanvasGroup>();
-  DeclareList<Handle<CanvasGroup>>();
+  DeclareComponent<GroupFade, Component>();
+  registration::class_<GroupFade>(FullNameOf<GroupFade>())
+      .property("alpha", &GroupFade::alpha)(FieldKind(), Authored(), Range(0, 1))
+      .property("interactable", &GroupFade::interactable)(FieldKind(), Authored())
+      .property("blocksRaycasts", &GroupFade::blocksRaycasts)(FieldKind(), Authored())
+      .property("ignoreParentGroups", &GroupFade::ignoreParentGroups)(FieldKind(), Authored());
+  DeclareHandle<GroupFade>();
+  DeclareList<Handle<GroupFade>>();
 
   DeclareRecord<ColorBlock>("Engine.ColorBlock");
   registration::class_<ColorBlock>("Engine.ColorBlock")
@@ -258,36 +258,36 @@ void RegisterUiTypes() {
       .property("childControlHeight", &VerticalLayoutGroup::childControlHeight)(FieldKind(), Authored())
       .property("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth)(FieldKind(), Authored());
 
-  registration::enumeration<ContentSizeFitter::FitMode>("Engine.ContentSizeFitMode")(
-      rttr::value("Unconstrained", ContentSizeFitter::FitMode::Unconstrained),
-      rttr::value("PreferredSize", ContentSizeFitter::FitMode::PreferredSize));
-  DeclareComponent<ContentSizeFitter, Component>();
-  registration::class_<ContentSizeFitter>(FullNameOf<ContentSizeFitter>())
-      .property("horizontalFit", &ContentSizeFitter::horizontalFit)(FieldKind(), Authored())
-      .property("verticalFit", &ContentSizeFitter::verticalFit)(FieldKind(), Authored());
+  registration::enumeration<FitToContent::FitMode>("Engine.ContentSizeFitMode")(
+      rttr::value("Unconstrained", FitToContent::FitMode::Unconstrained),
+      rttr::value("PreferredSize", FitToContent::FitMode::PreferredSize));
+  DeclareComponent<FitToContent, Component>();
+  registration::class_<FitToContent>(FullNameOf<FitToContent>())
+      .property("horizontalFit", &FitToContent::horizontalFit)(FieldKind(), Authored())
+      .property("verticalFit", &FitToContent::verticalFit)(FieldKind(), Authored());
 
-  registration::enumeration<ScrollRect::MovementType>("Engine.ScrollMovementType")(
-      rttr::value("Unrestricted", ScrollRect::MovementType::Unrestricted),
-      rttr::value("Elastic", ScrollRect::MovementType::Elastic),
-      rttr::value("Clamped", ScrollRect::MovementType::Clamped));
-  DeclareComponent<ScrollRect, Component>();
-  registration::class_<ScrollRect>(FullNameOf<ScrollRect>())
-      .property("content", &ScrollRect::content)(FieldKind(), Authored())
-      .property("viewport", &ScrollRect::viewport)(FieldKind(), Authored(), Help("empty: this node"))
-      .property("horizontal", &ScrollRect::horizontal)(FieldKind(), Authored())
-      .property("vertical", &ScrollRect::vertical)(FieldKind(), Authored())
-      .property("movementType", &ScrollRect::movementType)(FieldKind(), Authored())
-      .property("elasticity", &ScrollRect::elasticity)(FieldKind(), Authored(), Help("seconds to spring back"))
-      .property("inertia", &ScrollRect::inertia)(FieldKind(), Authored())
-      .property("decelerationRate", &ScrollRect::decelerationRate)(FieldKind(), Authored(), Range(0, 1),
+  registration::enumeration<ScrollList::MovementType>("Engine.ScrollMovementType")(
+      rttr::value("Unrestricted", ScrollList::MovementType::Unrestricted),
+      rttr::value("Elastic", ScrollList::MovementType::Elastic),
+      rttr::value("Clamped", ScrollList::MovementType::Clamped));
+  DeclareComponent<ScrollList, Component>();
+  registration::class_<ScrollList>(FullNameOf<ScrollList>())
+      .property("content", &ScrollList::content)(FieldKind(), Authored())
+      .property("viewport", &ScrollList::viewport)(FieldKind(), Authored(), Help("empty: this node"))
+      .property("horizontal", &ScrollList::horizontal)(FieldKind(), Authored())
+      .property("vertical", &ScrollList::vertical)(FieldKind(), Authored())
+      .property("movementType", &ScrollList::movementType)(FieldKind(), Authored())
+      .property("elasticity", &ScrollList::elasticity)(FieldKind(), Authored(), Help("seconds to spring back"))
+      .property("inertia", &ScrollList::inertia)(FieldKind(), Authored())
+      .property("decelerationRate", &ScrollList::decelerationRate)(FieldKind(), Authored(), Range(0, 1),
                                                                    Help("speed left after one second"))
-      .property("scrollSensitivity", &ScrollRect::scrollSensitivity)(FieldKind(), Authored(),
+      .property("scrollSensitivity", &ScrollList::scrollSensitivity)(FieldKind(), Authored(),
                                                                      Help("screen pixels per wheel line"))
-      .property("onValueChanged", &ScrollRect::onValueChanged)(FieldKind(), Authored())
-      .property("normalizedPosition", &ScrollRect::normalizedPosition, &ScrollRect::SetNormalizedPosition)(
+      .property("onValueChanged", &ScrollList::onValueChanged)(FieldKind(), Authored())
+      .property("normalizedPosition", &ScrollList::normalizedPosition, &ScrollList::SetNormalizedPosition)(
           PropertyKind())
-      .method("StopMovement", &ScrollRect::StopMovement);
-  DeclareHandle<ScrollRect>();
+      .method("StopMovement", &ScrollList::StopMovement);
+  DeclareHandle<ScrollList>();
 
   DeclareComponent<EventSystem, Component>();
   registration::class_<EventSystem>(FullNameOf<EventSystem>())

@@ -9,7 +9,7 @@
 #include <map>
 #include <string>
 
-#include "databank/ScriptableData.h"
+#include "databank/assets/ScriptableData.h"
 #include "utilities/Singleton.h"
 
 class DataBankProxy : public ZelvoGames::Internal::Utilities::Singleton<DataBankProxy> {

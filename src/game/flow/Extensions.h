@@ -10,8 +10,8 @@
 
 #include <functional>
 
-#include "databank/DataProvider.h"
-#include "databank/EventProvider.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/EventProvider.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Subscription.h"
 #include "game/flow/Datakeys.h"

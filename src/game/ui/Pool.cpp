@@ -29,7 +29,7 @@ engine::Node* Pool::GetPooledObject(std::string_view objectToPoolName) {
   std::erase_if(pooledObjects, [](const auto& h) { return !h; });
   for (const auto& handle : pooledObjects) {
     engine::Node* copy = handle.Get();
-    if (!copy->activeSelf() && copy->name() == objectToPoolName) return copy;
+    if (!copy->active() && copy->name() == objectToPoolName) return copy;
   }
   for (const ObjectPoolItem& item : itemsToPool)
     if (item.shouldExpand && item.objectToPool && item.objectToPool->name() == objectToPoolName)

@@ -79,7 +79,7 @@ TEST_F(ContentLoadTest, FieldsOfEveryKindAndTheNodeKeys) {
   EXPECT_EQ(node.transform().localScale(), engine::Vec3(2, 2, 2));
   ASSERT_EQ(node.childCount(), 1u);
   Node& child = *node.child(0);
-  EXPECT_FALSE(child.activeSelf());
+  EXPECT_FALSE(child.active());
 
   const Gadget& g = *node.GetComponent<Gadget>();
   EXPECT_TRUE(g.flag);

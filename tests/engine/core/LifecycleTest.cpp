@@ -75,7 +75,7 @@ TEST_F(Lifecycle, ActivationRunsEnableAndDisableHooksDownTheTree) {
   g_log.clear();
   parent->SetActive(false);
   EXPECT_EQ(g_log, (std::vector<std::string>{"child:disabled"}));
-  EXPECT_FALSE(childProbe->isActiveAndEnabled());
+  EXPECT_FALSE(childProbe->enabledInTree());
   g_log.clear();
   t.Step();
   EXPECT_TRUE(g_log.empty()) << "an inactive component must not start or update";

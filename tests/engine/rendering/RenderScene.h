@@ -13,7 +13,7 @@
 #include "engine/rendering/Light.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/MeshShapes.h"
-#include "engine/ui/UiDrawList.h"
+#include "engine/rendering/UiDrawList.h"
 
 namespace render_test {
 

@@ -1,8 +1,8 @@
 // Toggles, toggle groups and sliders, driven by taps and by code as the console and the HUD do.
 #include "UiFixture.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
+#include "engine/ui/widgets/Slider.h"
+#include "engine/ui/widgets/Toggle.h"
+#include "engine/ui/widgets/ToggleGroup.h"
 
 namespace ui_test {
 namespace {

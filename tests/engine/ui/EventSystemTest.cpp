@@ -1,8 +1,8 @@
 // Pointer events as a player produces them: what is hit, who receives presses, clicks and drags,
 // with overlapping and disabled elements, several fingers and pointers that vanish.
 #include "UiFixture.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/graphics/Text.h"
 
 namespace ui_test {
 namespace {
@@ -195,9 +195,9 @@ TEST_F(UiTest, TheMouseHoversAndEnterExitFollowTheTree) {
   Frame({mouse({10, 10})});
   EXPECT_EQ(log,
             (std::vector<std::string>{"A:enter", "Bar:enter", "A:exit", "B:enter", "B:exit", "Bar:exit"}));
-  EXPECT_FALSE(events->IsPointerOverGameObject());
+  EXPECT_FALSE(events->IsPointerOverNode());
   Frame({mouse({500, 300})});
-  EXPECT_TRUE(events->IsPointerOverGameObject());
+  EXPECT_TRUE(events->IsPointerOverNode());
 }
 
 TEST_F(UiTest, AHandlerThatThrowsIsLoggedAndTheRestGoesOn) {

@@ -1,14 +1,14 @@
-// CanvasGroups fading, locking and letting pointers through whole panels, and the controls' colour
+// GroupFades fading, locking and letting pointers through whole panels, and the controls' colour
 // transitions: what a player sees when a panel fades out or a button is pressed.
 #include "UiFixture.h"
 #include "engine/core/Time.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CanvasGroup.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/Slider.h"
-#include "engine/ui/Toggle.h"
-#include "engine/ui/ToggleGroup.h"
-#include "engine/ui/UiRenderer.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/widgets/InputField.h"
+#include "engine/ui/widgets/Slider.h"
+#include "engine/ui/widgets/Toggle.h"
+#include "engine/ui/widgets/ToggleGroup.h"
+#include "engine/ui/draw/UiRenderer.h"
 
 namespace ui_test {
 namespace {
@@ -21,11 +21,11 @@ using State = engine::Selectable::SelectionState;
 constexpr Vec2 kCentre{400, 300};
 
 
-TEST_F(UiTest, CanvasGroupAlphaMultipliesDownTheTreeUnlessIgnored) {
+TEST_F(UiTest, GroupFadeAlphaMultipliesDownTheTreeUnlessIgnored) {
   auto& panel = Panel("Panel", {0, 0}, {300, 300});
-  auto& outer = panel.node().AddComponent<engine::CanvasGroup>();
+  auto& outer = panel.node().AddComponent<engine::GroupFade>();
   auto& icon = Panel("Icon", {0, 0}, {50, 50}, &panel.node());
-  auto& inner = icon.node().AddComponent<engine::CanvasGroup>();
+  auto& inner = icon.node().AddComponent<engine::GroupFade>();
   icon.color = {1, 1, 1, 0.8f};
   struct Case {
     float outer, inner;
@@ -48,17 +48,17 @@ TEST_F(UiTest, CanvasGroupAlphaMultipliesDownTheTreeUnlessIgnored) {
     if (c.iconAlpha > 0) expected.push_back(c.iconAlpha);  // alpha 0 costs no quad at all
     ASSERT_EQ(alphas.size(), expected.size()) << c.outer << " " << c.inner;
     for (std::size_t i = 0; i < alphas.size(); ++i) EXPECT_NEAR(alphas[i], expected[i], 1e-5f);
-    EXPECT_NEAR(engine::CanvasGroup::AlphaAt(icon.node()), c.iconAlpha / 0.8f, 1e-5f);
+    EXPECT_NEAR(engine::GroupFade::AlphaAt(icon.node()), c.iconAlpha / 0.8f, 1e-5f);
   }
 }
 
-TEST_F(UiTest, CanvasGroupThatDoesNotBlockLetsPointersReachWhatIsBeneath) {
+TEST_F(UiTest, GroupFadeThatDoesNotBlockLetsPointersReachWhatIsBeneath) {
   std::vector<std::string> log;
   auto& back = Panel("Back", {0, 0}, {400, 400});
   back.node().AddComponent<Recorder>(&log);
   auto& front = Panel("Front", {0, 0}, {200, 200});
   front.node().AddComponent<Recorder>(&log);
-  auto& group = front.node().AddComponent<engine::CanvasGroup>();
+  auto& group = front.node().AddComponent<engine::GroupFade>();
   Tap(kCentre);
   EXPECT_NE(std::find(log.begin(), log.end(), "Front:click"), log.end());
   log.clear();
@@ -81,7 +81,7 @@ TEST_F(UiTest, CanvasGroupThatDoesNotBlockLetsPointersReachWhatIsBeneath) {
 // Every control stops reacting under a group that is not interactable, and shows it.
 TEST_F(UiTest, NonInteractableGroupLocksEveryControlBelowIt) {
   auto& panel = Rect("Panel", {0, 0}, {800, 600});
-  auto& group = panel.node().AddComponent<engine::CanvasGroup>();
+  auto& group = panel.node().AddComponent<engine::GroupFade>();
   auto& bg = Panel("Button", {-300, 0}, {100, 100}, &panel.node());
   auto& button = bg.node().AddComponent<engine::Button>();
   button.targetGraphic = &bg;

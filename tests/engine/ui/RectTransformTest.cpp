@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/RectTransformUtility.h"
+#include "engine/ui/layout/LayoutPass.h"
+#include "engine/ui/ScreenGeometry.h"
 
 namespace ui_test {
 namespace {
@@ -96,7 +96,7 @@ TEST_F(UiTest, ChildrenFollowTheirParentAndTransformEditsAreKept) {
 
 TEST_F(UiTest, TransformWorldPositionsAreScreenPixels) {
   canvas->constantScaleFactor = 2;
-  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*canvas->rectTransform());
+  engine::LayoutPass::ForceRebuildLayoutImmediate(*canvas->rectTransform());
   auto& tag = Rect("Tag", {0, 0}, {40, 10});
   tag.node().transform().SetPosition({100, 200, 0});  // e.g. a world point converted to the screen
   auto c = tag.worldCorners();
@@ -118,18 +118,18 @@ TEST_F(UiTest, RotationAndScaleComeFromTheTransform) {
   }
   EXPECT_NEAR(maxX - minX, 20, 1e-3f);
   EXPECT_NEAR(maxY - minY, 100, 1e-3f);
-  EXPECT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(bar, {400, 340}));
-  EXPECT_FALSE(engine::RectTransformUtility::RectangleContainsScreenPoint(bar, {440, 300}));
+  EXPECT_TRUE(engine::ScreenGeometry::RectangleContainsScreenPoint(bar, {400, 340}));
+  EXPECT_FALSE(engine::ScreenGeometry::RectangleContainsScreenPoint(bar, {440, 300}));
 
   bar.node().transform().SetLocalEulerAngles({0, 0, 0});
   bar.node().transform().SetLocalScale({2, 2, 1});
   Vec2 local;
   ASSERT_TRUE(
-      engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+      engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
   EXPECT_NEAR(local.x, 50, 1e-3f);
   bar.node().transform().SetLocalScale({0, 0, 1});
   EXPECT_FALSE(
-      engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+      engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
 }
 
 TEST_F(UiTest, BadNumbersAreRefusedAndTheRectangleStaysUsable) {

@@ -8,10 +8,10 @@
 
 #include "UiFixture.h"
 #include "engine/core/Resources.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Sprite.h"
-#include "engine/ui/UiRenderer.h"
-#include "engine/ui/UiTextures.h"
+#include "engine/ui/ScreenGeometry.h"
+#include "engine/ui/graphics/Sprite.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/UiTextures.h"
 
 namespace ui_test {
 namespace {
@@ -214,7 +214,7 @@ TEST(ScreenPlacementTest, BehindTheCameraIsMirroredBackAndPushedOffScreen) {
   };
   for (const Case& c : cases) {
     ScreenPlacement where;
-    Vec3 p = engine::RectTransformUtility::FacingPoint(c.in, view, &where);
+    Vec3 p = engine::ScreenGeometry::FacingPoint(c.in, view, &where);
     EXPECT_EQ(where, c.where) << c.in.x << "," << c.in.y << "," << c.in.z;
     if (c.in.x != 400 || c.in.y != 300) {
       EXPECT_EQ(p.x < 400, c.leftOfCentre) << c.in.x << "," << c.in.y;
@@ -231,11 +231,11 @@ TEST_F(UiTest, WorldPointsLandInCanvasSpaceThroughTheScaleFactor) {
   canvas->constantScaleFactor = 2;  // 800 x 600 pixels = 400 x 300 canvas units
   auto* canvasRect = canvasNode->GetComponent<engine::RectTransform>();
   Vec2 local;
-  EXPECT_EQ(engine::RectTransformUtility::WorldScreenPointToLocalPointInRectangle(*canvasRect, {600, 450, 3}, local),
+  EXPECT_EQ(engine::ScreenGeometry::WorldScreenPointToLocalPointInRectangle(*canvasRect, {600, 450, 3}, local),
             ScreenPlacement::OnScreen);
   EXPECT_NEAR(local.x, 100, 1e-3f);  // (600 - 400) / 2 from the canvas centre
   EXPECT_NEAR(local.y, 75, 1e-3f);
-  EXPECT_EQ(engine::RectTransformUtility::WorldScreenPointToLocalPointInRectangle(*canvasRect, {300, 300, -2}, local),
+  EXPECT_EQ(engine::ScreenGeometry::WorldScreenPointToLocalPointInRectangle(*canvasRect, {300, 300, -2}, local),
             ScreenPlacement::Behind);
   EXPECT_GT(local.x, 200) << "behind and to the right ends past the right edge";
 }

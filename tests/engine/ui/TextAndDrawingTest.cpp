@@ -1,11 +1,11 @@
 // Text metrics and wrapping with the shipped font, and what the draw list holds for images, filled
 // bars, texts and masks: the contract the GL pass draws from.
 #include "UiFixture.h"
-#include "engine/ui/Font.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiRenderer.h"
-#include "engine/ui/UiTextures.h"
+#include "engine/ui/graphics/Font.h"
+#include "engine/ui/graphics/RectMask.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/UiTextures.h"
 
 namespace ui_test {
 namespace {

@@ -2,10 +2,10 @@
 // event system and an entry field, and the UI types are in the reflection registry for content.
 #include "UiFixture.h"
 #include "engine/reflection/Reflection.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/InputField.h"
-#include "engine/ui/ScrollRect.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/InputField.h"
+#include "engine/ui/widgets/ScrollList.h"
+#include "engine/ui/graphics/Text.h"
 #include "engine/ui/UiTypes.h"
 
 namespace ui_test {
@@ -80,7 +80,7 @@ TEST(UiTypes, RegisterTheUiComponentsForContent) {
   for (const char* expected : {"Engine.RectTransform", "Engine.Canvas", "Engine.Image", "Engine.Text",
                                "Engine.Button", "Engine.Toggle", "Engine.ToggleGroup", "Engine.Slider",
                                "Engine.InputField", "Engine.FlowLayoutGroup", "Engine.VerticalLayoutGroup",
-                               "Engine.ContentSizeFitter", "Engine.ScrollRect", "Engine.EventSystem"})
+                               "Engine.FitToContent", "Engine.ScrollList", "Engine.EventSystem"})
     EXPECT_NE(std::find(types.begin(), types.end(), expected), types.end()) << expected;
 
   testing_support::TestEngine test;
@@ -105,13 +105,13 @@ TEST(UiTypes, RegisterTheUiComponentsForContent) {
     std::vector<const char*> members;
   };
   const Authored authored[] = {
-      {"Engine.ScrollRect",
+      {"Engine.ScrollList",
        {"content", "viewport", "horizontal", "vertical", "movementType", "elasticity", "inertia",
         "decelerationRate", "scrollSensitivity", "onValueChanged"}},
       {"Engine.VerticalLayoutGroup",
        {"padding", "spacing", "childAlignment", "childControlWidth", "childControlHeight",
         "childForceExpandWidth"}},
-      {"Engine.ContentSizeFitter", {"horizontalFit", "verticalFit"}},
+      {"Engine.FitToContent", {"horizontalFit", "verticalFit"}},
       {"Engine.Canvas", {"renderMode", "faceCamera", "scaleMode", "sortOrder"}},
   };
   for (const auto& a : authored)
@@ -120,10 +120,10 @@ TEST(UiTypes, RegisterTheUiComponentsForContent) {
       ASSERT_TRUE(m) << a.type << "." << name;
       EXPECT_TRUE(m->authored) << a.type << "." << name;
     }
-  auto& scroll = node.AddComponent<engine::ScrollRect>();
-  auto movement = Registry::FindMember(Registry::FindType("Engine.ScrollRect"), "movementType");
-  EXPECT_TRUE(movement->Set(scroll, rttr::variant(engine::ScrollRect::MovementType::Clamped)));
-  EXPECT_EQ(scroll.movementType, engine::ScrollRect::MovementType::Clamped);
+  auto& scroll = node.AddComponent<engine::ScrollList>();
+  auto movement = Registry::FindMember(Registry::FindType("Engine.ScrollList"), "movementType");
+  EXPECT_TRUE(movement->Set(scroll, rttr::variant(engine::ScrollList::MovementType::Clamped)));
+  EXPECT_EQ(scroll.movementType, engine::ScrollList::MovementType::Clamped);
 }
 
 }  // namespace

@@ -2,15 +2,15 @@
 // its text, as the console's pages and foldable groups use them.
 #include "UiFixture.h"
 #include "engine/core/Log.h"
-#include "engine/ui/ContentSizeFitter.h"
-#include "engine/ui/LayoutRebuilder.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/layout/FitToContent.h"
+#include "engine/ui/layout/LayoutPass.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace ui_test {
 namespace {
 
-using engine::ContentSizeFitter;
+using engine::FitToContent;
 using engine::TextAnchor;
 using engine::Vec2;
 
@@ -31,7 +31,7 @@ class Stack : public UiTest {
     auto c = rt.worldCorners();
     return {c[1].x, 600 - c[1].y};
   }
-  void Rebuild() { engine::LayoutRebuilder::ForceRebuildLayoutImmediate(*box); }
+  void Rebuild() { engine::LayoutPass::ForceRebuildLayoutImmediate(*box); }
   engine::RectTransform* box = nullptr;
   engine::VerticalLayoutGroup* group = nullptr;
 };
@@ -120,8 +120,8 @@ TEST_F(Stack, PlacementTable) {
 TEST_F(Stack, FittedListClosesUpWhenAHeaderFolds) {
   group->spacing = 4;
   group->padding = {0, 0, 8, 8};
-  auto& fitter = box->node().AddComponent<ContentSizeFitter>();
-  fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto& fitter = box->node().AddComponent<FitToContent>();
+  fitter.verticalFit = FitToContent::FitMode::PreferredSize;
   auto& header = Child({0, 30});
   auto& row1 = Child({0, 20});
   auto& row2 = Child({0, 20});
@@ -142,8 +142,8 @@ TEST_F(Stack, FittedListClosesUpWhenAHeaderFolds) {
 
 TEST_F(Stack, FitterMeasuresTextAndRowsThatWrapAtTheirWidth) {
   group->childControlHeight = true;
-  auto& fitter = box->node().AddComponent<ContentSizeFitter>();
-  fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto& fitter = box->node().AddComponent<FitToContent>();
+  fitter.verticalFit = FitToContent::FitMode::PreferredSize;
   auto& shortRow = Child({0, 99});
   auto& shortText = shortRow.node().AddComponent<engine::Text>();
   shortText.text = "CPU";
@@ -163,9 +163,9 @@ TEST_F(Stack, FitterMeasuresTextAndRowsThatWrapAtTheirWidth) {
   auto& label = Rect("Label", {0, 0}, {10, 10});
   auto& text = label.node().AddComponent<engine::Text>();
   text.text = "Frame time";
-  auto& own = label.node().AddComponent<ContentSizeFitter>();
-  own.horizontalFit = own.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
-  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(label);
+  auto& own = label.node().AddComponent<FitToContent>();
+  own.horizontalFit = own.verticalFit = FitToContent::FitMode::PreferredSize;
+  engine::LayoutPass::ForceRebuildLayoutImmediate(label);
   EXPECT_EQ(label.size().x, text.preferredWidth());
   EXPECT_EQ(label.size().y, one);
 }
@@ -173,11 +173,11 @@ TEST_F(Stack, FitterMeasuresTextAndRowsThatWrapAtTheirWidth) {
 TEST_F(Stack, ABoxFittedToItsOwnTextFollowsANewWidthInTheSamePass) {
   // The list gives widths; each box fits its own height (childControlHeight off).
   group->childControlWidth = group->childForceExpandWidth = true;
-  auto& fitter = box->node().AddComponent<ContentSizeFitter>();
-  fitter.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto& fitter = box->node().AddComponent<FitToContent>();
+  fitter.verticalFit = FitToContent::FitMode::PreferredSize;
   auto& row = Child({0, 10});
-  auto& own = row.node().AddComponent<ContentSizeFitter>();
-  own.verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  auto& own = row.node().AddComponent<FitToContent>();
+  own.verticalFit = FitToContent::FitMode::PreferredSize;
   auto& text = row.node().AddComponent<engine::Text>();
   text.text = "a long description of the device that needs more lines as the list gets narrower";
   auto& below = Child({0, 20});
@@ -196,14 +196,14 @@ TEST_F(Stack, ABoxFittedToItsOwnTextFollowsANewWidthInTheSamePass) {
 
 TEST_F(Stack, AFitterWithNothingToMeasureSaysSoAndKeepsTheSize) {
   auto& lone = Rect("Lonely", {0, 0}, {40, 50});
-  lone.node().AddComponent<ContentSizeFitter>().verticalFit = ContentSizeFitter::FitMode::PreferredSize;
+  lone.node().AddComponent<FitToContent>().verticalFit = FitToContent::FitMode::PreferredSize;
   engine::Log::ClearCaptured();
-  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(lone);
-  engine::LayoutRebuilder::ForceRebuildLayoutImmediate(lone);
+  engine::LayoutPass::ForceRebuildLayoutImmediate(lone);
+  engine::LayoutPass::ForceRebuildLayoutImmediate(lone);
   EXPECT_EQ(lone.size(), (Vec2{40, 50}));
   int warnings = 0;
   for (const auto& e : engine::Log::Captured())
-    if (e.message.find("ContentSizeFitter on 'Lonely'") != std::string::npos) ++warnings;
+    if (e.message.find("FitToContent on 'Lonely'") != std::string::npos) ++warnings;
   EXPECT_EQ(warnings, 1);
 }
 

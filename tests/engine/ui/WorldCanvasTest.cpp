@@ -14,13 +14,13 @@
 #include "engine/rendering/MeshShapes.h"
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
-#include "engine/ui/RectMask.h"
-#include "engine/ui/RectTransformUtility.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiRenderer.h"
-#include "engine/ui/UiTextures.h"
+#include "engine/ui/graphics/RectMask.h"
+#include "engine/ui/ScreenGeometry.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/UiTextures.h"
 #include "engine/ui/UiTree.h"
-#include "engine/ui/VerticalLayoutGroup.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace ui_test {
 namespace {
@@ -184,20 +184,20 @@ TEST_F(WorldCanvasTest, ScreenPointsReachAWorldRectangleAlongTheCameraRay) {
   const auto corners = rt.worldCorners();
 
   Vec2 local;
-  ASSERT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, ScreenOf(corners[2]),
+  ASSERT_TRUE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, ScreenOf(corners[2]),
                                                                                 nullptr, local));
   EXPECT_NEAR(local.x, 100, 0.05f);
   EXPECT_NEAR(local.y, 50, 0.05f);
-  EXPECT_TRUE(engine::RectTransformUtility::RectangleContainsScreenPoint(rt, ScreenOf({0, 0, 0})));
-  EXPECT_FALSE(engine::RectTransformUtility::RectangleContainsScreenPoint(rt, ScreenOf({2, 0, 0})));
+  EXPECT_TRUE(engine::ScreenGeometry::RectangleContainsScreenPoint(rt, ScreenOf({0, 0, 0})));
+  EXPECT_FALSE(engine::ScreenGeometry::RectangleContainsScreenPoint(rt, ScreenOf({2, 0, 0})));
 
   // A camera that sees the panel's back from behind its plane still reaches it; a camera whose
   // view runs along the plane does not.
   engine::Camera& side = AddCamera({0, 0, 3}, {0, 0, 0}, "Untagged");
-  EXPECT_TRUE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {400, 300}, &side, local));
+  EXPECT_TRUE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, {400, 300}, &side, local));
   side.node().transform().SetPosition(canvas.transform().right() * -5.0f);
   side.node().transform().LookAt({0, 0, 0});
-  EXPECT_FALSE(engine::RectTransformUtility::ScreenPointToLocalPointInRectangle(rt, {400, 300}, &side, local));
+  EXPECT_FALSE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, {400, 300}, &side, local));
 }
 
 TEST_F(WorldCanvasTest, PointersClickWorldButtonsAfterOverlayOnesNearestFirst) {

@@ -6,15 +6,15 @@
 #include <vector>
 
 #include "artkit/ArtKitTypes.h"
-#include "databank/DataProvider.h"
-#include "databank/EventProvider.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/EventProvider.h"
 #include "engine/animation/AnimationTypes.h"
 #include "engine/content/SceneList.h"
 #include "engine/reflection/Registration.h"
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/RenderingTypes.h"
-#include "engine/ui/Text.h"
+#include "engine/ui/graphics/Text.h"
 #include "engine/ui/UiTypes.h"
 #include "game/GameFixture.h"
 #include "game/flow/Extensions.h"

@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "databank/DataProvider.h"
-#include "databank/MissingKeyError.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/MissingKeyError.h"
 #include "engine/core/Log.h"
 #include "game/GameFixture.h"
 #include "game/flow/DataBankProxy.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "databank/DataProvider.h"
+#include "databank/core/DataProvider.h"
 #include "game/GameFixture.h"
 #include "game/flow/DataBankProxy.h"
 #include "game/flow/Extensions.h"

@@ -62,7 +62,7 @@ class PoolBehaviour : public ::testing::Test {
   engine::Node* Take(const std::string& name) {
     engine::Node* copy = pool->GetPooledObject(name);
     if (copy) {
-      EXPECT_FALSE(copy->activeSelf()) << "a pool hands out inactive copies";
+      EXPECT_FALSE(copy->active()) << "a pool hands out inactive copies";
       copy->SetActive(true);
     }
     return copy;
@@ -85,7 +85,7 @@ TYPED_TEST(PoolBehaviour, CreationMakesInactiveCopiesNamedLikeTheirTemplatesUnde
     engine::Node* copy = h.Get();
     ASSERT_NE(copy, nullptr);
     names.push_back(copy->name());
-    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_FALSE(copy->active());
     EXPECT_EQ(copy->parent(), Items<TypeParam>::ExpectedParent(this->canvas));
     EXPECT_EQ(copy->transform().localPosition(), engine::Vec3(1, 2, 3));
   }
@@ -108,7 +108,7 @@ TYPED_TEST(PoolBehaviour, WithEveryCopyInUseOnlyAnExpandableItemGrows) {
     EXPECT_EQ(this->pool->pooledObjects.size(), c.expectCopy ? 3u : 2u);
     if (extra) {
       EXPECT_EQ(extra->name(), "Hit");
-      EXPECT_FALSE(extra->activeSelf());
+      EXPECT_FALSE(extra->active());
       EXPECT_EQ(extra->parent(), Items<TypeParam>::ExpectedParent(this->canvas));
     }
     EXPECT_EQ(this->pool->GetPooledObject("Nothing"), nullptr);

@@ -10,8 +10,8 @@
 #include "engine/core/Log.h"
 #include "engine/rendering/ColorSpace.h"
 #include "engine/rendering/gl/GlShaderSources.h"
-#include "engine/ui/UiDrawList.h"
-#include "engine/ui/UiTextures.h"
+#include "engine/rendering/UiDrawList.h"
+#include "engine/ui/graphics/UiTextures.h"
 
 namespace engine {
 namespace {

@@ -1,7 +1,0 @@
-#include "databank/ServiceBase.h"
-
-namespace ZelvoGames::Internal::DataBank {
-
-ServiceBase::~ServiceBase() = default;
-
-}  // namespace ZelvoGames::Internal::DataBank

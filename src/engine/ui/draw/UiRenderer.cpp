@@ -1,0 +1,56 @@
+#include "engine/ui/draw/UiRenderer.h"
+
+#include <vector>
+
+#include "engine/core/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/ui/draw/UiDrawBuilder.h"
+#include "engine/ui/UiTree.h"
+
+namespace engine {
+
+namespace {
+
+void Emit(UiDrawBuilder& builder, const UiElement& e) {
+  builder.SetClip(e.clip);
+  builder.SetPlaneDepth(e.planeDepth);
+  Color tint = e.graphic->tint();
+  tint.a *= e.alpha;
+  builder.SetModulate(tint);
+  e.graphic->Populate(builder, e.toScreen, e.rect);
+}
+
+}  // namespace
+
+void BuildUiDrawList(UiDrawList& out) {
+  out.Clear();
+  UiTree::UpdateLayout();
+  // Reused between frames: a few hundred world canvases would otherwise allocate every frame.
+  static std::vector<UiElement> elements;
+  elements.clear();
+  UiTree::CollectVisible(elements);
+  // Every glyph first: an atlas that grows moves no glyph but changes every v coordinate.
+  for (const UiElement& e : elements)
+    if (auto* text = dynamic_cast<Text*>(e.graphic)) text->PrepareGlyphs(e.toScreen, e.rect);
+  UiDrawBuilder overlay(out);
+  for (std::size_t i = 0; i < elements.size();) {
+    Canvas* canvas = elements[i].canvas;
+    std::size_t end = i;
+    while (end < elements.size() && elements[end].canvas == canvas) ++end;
+    if (canvas && canvas->isWorldSpace()) {
+      UiDrawBuilder world(out.world, canvas->planeToWorld());
+      world.BeginWorldCanvas(canvas->transform().position(), canvas->sortOrder);
+      for (std::size_t k = i; k < end; ++k)
+        if (elements[k].alpha > 0) Emit(world, elements[k]);
+      world.EndWorldCanvas();
+    } else {
+      for (std::size_t k = i; k < end; ++k)
+        if (elements[k].alpha > 0) Emit(overlay, elements[k]);  // a faded-out group costs no quads
+    }
+    i = end;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+// LayoutController: a component that sizes its own rectangle or places its children when the
+// layout rebuilds (LayoutPass, each frame before drawing and pointer handling). It registers
+// in its RectTransform's parts while enabled; the rebuilder runs a subtree's controllers innermost
+// first and, on one node, the self-sizing ones (phase 0) before the ones that place children.
+//
+// Threading: main thread only.
+
+namespace engine {
+
+class Node;
+
+class LayoutController {
+ public:
+  virtual ~LayoutController() = default;
+  virtual void SetLayout() = 0;
+  // 0: sizes its own rectangle (fitters); 1: places the children (groups).
+  virtual int LayoutPhase() const { return 1; }
+  // The size this controller's content asks for along axis (0 = width, 1 = height), in canvas
+  // units; false when it has no opinion on that axis (fitters, a flow group's width).
+  virtual bool MeasureContent(int /*axis*/, float& /*size*/) { return false; }
+
+ protected:
+  // For the controller's OnEnabled / OnDisabled: joins or leaves the layouts of node's
+  // RectTransform (nothing without one).
+  void JoinLayouts(Node& node);
+  void LeaveLayouts(Node& node);
+};
+
+}  // namespace engine
