@@ -1,7 +1,11 @@
 # Shared settings for every Spinforge target.
 
 add_library(spinforge_options INTERFACE)
-target_compile_options(spinforge_options INTERFACE -Wall -Wextra -Wpedantic)
+target_compile_options(spinforge_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual
+                                                   -Wold-style-cast)
+if(SPINFORGE_WERROR)
+  target_compile_options(spinforge_options INTERFACE -Werror)
+endif()
 if(SPINFORGE_SANITIZE)
   target_compile_options(spinforge_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
                                                      -fno-sanitize-recover=undefined)

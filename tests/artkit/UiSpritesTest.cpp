@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"Heart", [] { return UiSprites::Heart(64); }, 0.5f, 0.6f, 0.5f, 0.05f},
         ShapeCase{"Shield", [] { return UiSprites::Shield(64); }, 0.5f, 0.4f, 0.1f, 0.9f},
         ShapeCase{"VibrationOn", [] { return UiSprites::Vibration(64, true); }, 0.5f, 0.2f, 0.5f, 0.5f}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& tc) { return tc.param.name; });
 
 TEST(UiSpritesTest, SoftCircleFadesOutwardsAndHardCircleDoesNot) {
   UiSpriteImage soft = UiSprites::SoftCircle(32, 1);

@@ -241,35 +241,35 @@ class DataBankTypesTest : public SceneTest {
 };
 
 TEST_F(DataBankTypesTest, FindsEveryComponentAndAssetByBothNamesAndMakesIt) {
-  for (const ObjectType& t : ObjectTypes()) {
-    SCOPED_TRACE(t.simpleName);
-    EXPECT_EQ(Registry::FindType(t.simpleName), t.type);
-    EXPECT_EQ(Registry::FindType(FullName(t.simpleName)), t.type);
-    EXPECT_EQ(Registry::FullName(t.type), FullName(t.simpleName));
-    EXPECT_EQ(Registry::ModuleOf(t.type), kModule);
+  for (const ObjectType& type : ObjectTypes()) {
+    SCOPED_TRACE(type.simpleName);
+    EXPECT_EQ(Registry::FindType(type.simpleName), type.type);
+    EXPECT_EQ(Registry::FindType(FullName(type.simpleName)), type.type);
+    EXPECT_EQ(Registry::FullName(type.type), FullName(type.simpleName));
+    EXPECT_EQ(Registry::ModuleOf(type.type), kModule);
     EXPECT_TRUE(Registry::DerivesFrom(
-        t.type, t.component ? rttr::type::get<engine::Component>() : rttr::type::get<engine::Asset>()));
+        type.type, type.component ? rttr::type::get<engine::Component>() : rttr::type::get<engine::Asset>()));
 
     std::unique_ptr<engine::Object> made;
-    if (t.component)
-      made = Registry::CreateComponent(t.type);
+    if (type.component)
+      made = Registry::CreateComponent(type.type);
     else
-      made = Registry::CreateAsset(t.type);
+      made = Registry::CreateAsset(type.type);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(typeid(*made), *t.cppType);
-    EXPECT_EQ(Registry::TypeOf(*made), t.type);
+    EXPECT_EQ(typeid(*made), *type.cppType);
+    EXPECT_EQ(Registry::TypeOf(*made), type.type);
     // Readable only when the member's declaring type is a true base: a wrong or missing base in
     // the chain hides the member or cannot view the object as its declaring type.
-    std::optional<Member> key = Registry::FindMember(t.type, t.keyMember);
-    ASSERT_TRUE(key.has_value()) << t.keyMember;
-    EXPECT_TRUE(key->Get(*made).is_valid()) << t.keyMember;
+    std::optional<Member> key = Registry::FindMember(type.type, type.keyMember);
+    ASSERT_TRUE(key.has_value()) << type.keyMember;
+    EXPECT_TRUE(key->Get(*made).is_valid()) << type.keyMember;
 
-    rttr::variant menu = t.type.get_metadata(Meta::MenuName);
-    if (t.menuName.empty()) {
+    rttr::variant menu = type.type.get_metadata(Meta::MenuName);
+    if (type.menuName.empty()) {
       EXPECT_FALSE(menu.is_valid());
     } else {
       ASSERT_TRUE(menu.is_type<std::string>());
-      EXPECT_EQ(menu.get_value<std::string>(), t.menuName);
+      EXPECT_EQ(menu.get_value<std::string>(), type.menuName);
     }
   }
 }

@@ -278,7 +278,7 @@ TEST_P(ListenerLifecycle, SubscribedOnceWhileEnabledAndGoneOnceDestroyed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFamilies, ListenerLifecycle, ::testing::ValuesIn(AllListeners()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 }  // namespace
 }  // namespace ZelvoGames::Internal::DataBank

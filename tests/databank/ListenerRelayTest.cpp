@@ -152,7 +152,7 @@ TEST_P(RelayOrder, RelaysTheWholeValueFirstThenEachPart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Listeners, RelayOrder, ::testing::ValuesIn(RelayCases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 // ---- key listeners --------------------------------------------------------------------------
 

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, SlowMotionInEnds,
                                            // No ease: neither the scale nor the fixed step is touched.
                                            EaseInCase{"ZeroDuration", 0.5f, 0.2f, 0.0f, 0.5f, 0.02f},
                                            EaseInCase{"NegativeDuration", 0.5f, 0.2f, -1.0f, 0.5f, 0.02f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(TimeManagerTest, SlowMotionOutWithoutEaseClearsSlowmoAtOnceAndKeepsTheScale) {
   manager->SlowMotionIn(0.2f, 0.5f);

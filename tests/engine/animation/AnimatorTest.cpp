@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                          a.ResetTrigger("HitForge");
                        },
                        3, "Idle"}),
-    [](const ::testing::TestParamInfo<TransitionCase>& info) { return "Case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<TransitionCase>& tc) { return "Case" + std::to_string(tc.index); });
 
 TEST_F(AnimatorStates, FallingBackWhenConditionsClear) {
   animator->SetFloat("Velocity", 3);

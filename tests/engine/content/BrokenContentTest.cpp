@@ -266,7 +266,7 @@ std::vector<BrokenCase> Cases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BrokenContentTest, ::testing::ValuesIn(Cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& tc) { return tc.param.name; });
 
 }  // namespace
 }  // namespace content_test

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         WaitCase{"EndOfFrame", EndOfFrameTwice, 0.05, 1, {2, 3}},
         // 0.01 s frames: the first physics step comes in frame 2.
         WaitCase{"NextFixedStep", FixedStep, 0.01, 1, {2}}, WaitCase{"WaitUntil", Until, 0.05, 1, {4}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 class Looper : public engine::Component {
   SPINFORGE_COMPONENT(Looper)

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BlowCase{"BossCutAtTheWaist", Cut::Waist, Blow::Humanoid, 2.5f, 64, 7},
                       BlowCase{"MonsterCutAtTheWaist", Cut::Waist, Blow::Monster, 1.0f, 110, 8},
                       BlowCase{"HumanoidCutAtTheChest", Cut::Chest, Blow::Humanoid, 1.5f, 64, 9}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace physics_test

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                    c.transform().SetPosition({0, 30, 0});
                  },
                  false, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PhysicsTest, HandlerDestroyingTheOtherSideAtTheEndLeavesNoCallForIt) {
   Node& ground = Ground();
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Pairs, LayerMatrix,
                                            MatrixCase{"IgnoredPairIsSymmetric", 8, 9, {{9, 8}}, false},
                                            MatrixCase{"OtherPairIgnored", 8, 9, {{8, 10}, {11, 9}}, true},
                                            MatrixCase{"SameLayerIgnored", 10, 10, {{10, 10}}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PhysicsTest, LayerMatrixAnswersAndRejectsLayersOutsideTheRange) {
   engine::Physics::IgnoreLayerCollision(7, 12);

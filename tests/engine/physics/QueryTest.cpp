@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"LayerWithNothingOnTheRay", L10, QueryTriggers::Collide, 100, {}, {}},
         RayCase{"ShortRay", engine::kAllLayers, QueryTriggers::Collide, 5, {"Near", "Sensor"}, {2.5f, 4.5f}},
         RayCase{"ZeroLength", engine::kAllLayers, QueryTriggers::Collide, 0, {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(QueryScene, RayDoesNotHitTheColliderItStartsInsideOrAZeroDirection) {
   auto hits = engine::Physics::RaycastAll({3, 0, 0}, {1, 0, 0}, 100);
@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {}},
         OverlapCase{"MeshSurface", {0, -1.6f, 0}, 0.2f, L10, QueryTriggers::Collide, {"Floor"}},
         OverlapCase{"UnderTheMesh", {0, -3.5f, 0}, 0.5f, engine::kAllLayers, QueryTriggers::Collide, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(QueryScene, SphereCastReportsWhatItSweepsNearestFirstAndWhatItStartsInAtZero) {
   auto hits = engine::Physics::SphereCast({0, 0, 0}, 0.5f, {1, 0, 0}, 20);

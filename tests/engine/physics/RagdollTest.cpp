@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DropCase{"FaceDown", {90, 0, 0}, 0.3f}, DropCase{"OnItsBack", {-90, 40, 0}, 0.3f},
                       DropCase{"OnItsSide", {0, 0, 90}, 0.4f}, DropCase{"HeadFirst", {180, 0, 0}, 2.2f},
                       DropCase{"Tumbling", {35, 70, 110}, 2.5f}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 struct LimitCase {
   const char* name;
@@ -233,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(Axes, JointLimits,
                                            LimitCase{"TwistDownToLow", {1, 0, 0}, -2, -30},
                                            LimitCase{"Swing1AboutTheSwingAxis", {0, 0, 1}, 2, 25},
                                            LimitCase{"Swing2AboutTheThirdAxis", {0, 1, 0}, -2, -40}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace physics_test

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, ForceModes,
                                            PushCase{"Acceleration", ForceMode::Acceleration, 0.08f, 0.02f},
                                            PushCase{"Impulse", ForceMode::Impulse, 2.0f, 5.0f},
                                            PushCase{"VelocityChange", ForceMode::VelocityChange, 4.0f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PhysicsTest, KinematicBodyFollowsItsNodeAndIgnoresForces) {
   Node& mover = Box("Mover", {}, {1, 1, 1}, BodyKind::Kinematic);
@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, Depenetration,
                          ::testing::Values(DepenetrationCase{"Unlimited", 0, 1.0f, 0.4f},
                                            // Apart at 0.1 m/s: 0.02 m in 0.2 s.
                                            DepenetrationCase{"Gentle", 0.1f, 0.025f, 0.015f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PhysicsTest, DragSlowsExponentially) {
   engine::Physics::SetGravity({});
@@ -206,7 +206,7 @@ TEST_P(FastBody, StopsAtAThinWallThatDoesNotMove) {
 INSTANTIATE_TEST_SUITE_P(Walls, FastBody,
                          ::testing::Values(WallCase{"Static", BodyKind::None},
                                            WallCase{"Kinematic", BodyKind::Kinematic}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PhysicsTest, BodySpinsAboutTheCentreOfItsColliders) {
   engine::Physics::SetGravity({});
@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Caps, AngularSpeedCap,
                                            // Not a speed: ignored, the default holds.
                                            TurnCase{"NegativeCapIgnored", -1, 50, 7},
                                            TurnCase{"NaNCapIgnored", std::nanf(""), 50, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 // A box pushed across the floor at 5 m/s stops after v² / (2 μ g) = 2.12 m with a friction of 0.6
 // (Bullet's own default, 0.25 between two surfaces, would let it slide 5.1 m).

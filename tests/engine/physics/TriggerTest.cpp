@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
             "MoverLostItsBody",
             [](PhysicsTest&, Node&, Node& m) { m.GetComponent<engine::Rigidbody>()->SetEnabled(false); },
             true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PhysicsTest, ColliderSwitchedOffAndOnInsideExitsAndEntersAgain) {
   Node& zone = Box("Zone", {}, {4, 4, 4}, BodyKind::None, true);
@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
         PairRule{"StaticTriggerAndDynamic", BodyKind::None, true, BodyKind::Dynamic, false, true},
         PairRule{"KinematicTriggerAndStatic", BodyKind::Kinematic, true, BodyKind::None, false, true},
         PairRule{"KinematicTriggers", BodyKind::Kinematic, true, BodyKind::Kinematic, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 // Records the hooks of one frame in order, to see where contacts land in the frame.
 class FrameOrder final : public engine::Component {

@@ -221,7 +221,7 @@ TEST_P(PreferenceStoreUnusableFileTest, IsMovedAsideAndTheGameStartsWithDefaults
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreferenceStoreUnusableFileTest, testing::ValuesIn(kUnusableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(PreferenceStoreRecoveryTest, SiblingFilesMoveWithTheDatabase) {
   WriteGarbage(file);
@@ -401,6 +401,6 @@ TEST_P(PreferenceStoreUnwritableTest, FallsBackToMemoryWithOneErrorLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreferenceStoreUnwritableTest, testing::ValuesIn(kUnwritableCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

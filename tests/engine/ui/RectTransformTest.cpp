@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(
             "StretchWithMargins", {0, 0}, {1, 1}, {.5f, .5f}, {-10, -10}, {-40, -60}, {10, 20}, {770, 560}},
         LayoutCase{"TopBar", {0, 1}, {1, 1}, {.5f, 1}, {0, 0}, {0, 100}, {0, 500}, {800, 600}},
         LayoutCase{"HalfWidthColumn", {0.5f, 0}, {1, 1}, {0, 0}, {0, 0}, {0, 0}, {400, 0}, {800, 600}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(UiTest, OffsetsMoveOneCornerAndKeepTheOther) {
   auto& rt = Rect("Panel", {}, {});

@@ -85,7 +85,7 @@ class Recorder : public engine::Component,
   SPINFORGE_COMPONENT(Recorder)
 
  public:
-  explicit Recorder(std::vector<std::string>* log = nullptr) : log(log) {}
+  explicit Recorder(std::vector<std::string>* into = nullptr) : log(into) {}
   std::vector<std::string>* log;
   std::vector<int> pointerIds;
 

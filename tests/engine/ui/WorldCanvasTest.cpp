@@ -94,23 +94,23 @@ TEST_F(WorldCanvasTest, RootRectangleIsPlacedByItsNodeInWorldMetres) {
       {"turned about z", {0, 0, 0}, {0, 0, 90}, 0.01f, {0.5f, 0.5f}, {0.5f, -1, 0}, {-0.5f, 1, 0}},
   };
   for (const CornerCase& c : cases) {
-    engine::Canvas& canvas = WorldCanvas(c.name, c.position, {200, 100}, c.scale, c.euler, c.pivot);
+    engine::Canvas& panel = WorldCanvas(c.name, c.position, {200, 100}, c.scale, c.euler, c.pivot);
     engine::UiTree::UpdateLayout();
-    auto corners = canvas.rectTransform()->worldCorners();
+    auto corners = panel.rectTransform()->worldCorners();
     ExpectNear(corners[0], c.lowerLeft, std::string(c.name) + ": lower-left");
     ExpectNear(corners[2], c.upperRight, std::string(c.name) + ": upper-right");
     // The layout pass must leave the authored placement alone (an overlay root is moved to the screen).
-    ExpectNear(canvas.transform().position(), c.position, std::string(c.name) + ": node position");
-    EXPECT_NEAR(canvas.transform().localScale().x, c.scale, 1e-6f) << c.name;
-    canvas.node().SetActive(false);
+    ExpectNear(panel.transform().position(), c.position, std::string(c.name) + ": node position");
+    EXPECT_NEAR(panel.transform().localScale().x, c.scale, 1e-6f) << c.name;
+    panel.node().SetActive(false);
   }
 }
 
 TEST_F(WorldCanvasTest, LayoutWorksInsideAndElementsHaveRealWorldPositions) {
-  engine::Canvas& canvas = WorldCanvas("Bars", {0, 3, 0}, {200, 100});
-  canvas.node().AddComponent<engine::VerticalLayoutGroup>();  // full-width rows from the top
-  engine::RectTransform& top = Rect("Top", {}, {10, 50}, &canvas.node());
-  engine::RectTransform& bottom = Rect("Bottom", {}, {10, 50}, &canvas.node());
+  engine::Canvas& panel = WorldCanvas("Bars", {0, 3, 0}, {200, 100});
+  panel.node().AddComponent<engine::VerticalLayoutGroup>();  // full-width rows from the top
+  engine::RectTransform& top = Rect("Top", {}, {10, 50}, &panel.node());
+  engine::RectTransform& bottom = Rect("Bottom", {}, {10, 50}, &panel.node());
   engine::UiTree::UpdateLayout();
 
   // Two rows of 200 × 50 units: the top one spans y 3..3.5 m, the bottom one 2.5..3 m.
@@ -127,7 +127,7 @@ TEST_F(WorldCanvasTest, LayoutWorksInsideAndElementsHaveRealWorldPositions) {
   ExpectNear(tag.node().transform().position(), {0.5f, 2.0f, 0}, "tag node after layout");
 
   // Moving the whole canvas moves everything in it.
-  canvas.transform().SetPosition({10, 3, 0});
+  panel.transform().SetPosition({10, 3, 0});
   engine::UiTree::UpdateLayout();
   ExpectNear(top.worldCorners()[0], {9, 3, 0}, "top lower-left after the canvas moved");
 }
@@ -178,8 +178,8 @@ TEST_F(WorldCanvasTest, FaceCameraLaysThePanelParallelToTheCurrentCamerasPicture
 
 TEST_F(WorldCanvasTest, ScreenPointsReachAWorldRectangleAlongTheCameraRay) {
   AddCamera({0, 0, -5}, {0, 0, 0});
-  engine::Canvas& canvas = WorldCanvas("Panel", {0, 0, 0}, {200, 100}, 0.01f, {0, 30, 0});
-  engine::RectTransform& rt = *canvas.rectTransform();
+  engine::Canvas& panel = WorldCanvas("Panel", {0, 0, 0}, {200, 100}, 0.01f, {0, 30, 0});
+  engine::RectTransform& rt = *panel.rectTransform();
   engine::UiTree::UpdateLayout();
   const auto corners = rt.worldCorners();
 
@@ -195,7 +195,7 @@ TEST_F(WorldCanvasTest, ScreenPointsReachAWorldRectangleAlongTheCameraRay) {
   // view runs along the plane does not.
   engine::Camera& side = AddCamera({0, 0, 3}, {0, 0, 0}, "Untagged");
   EXPECT_TRUE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, {400, 300}, &side, local));
-  side.node().transform().SetPosition(canvas.transform().right() * -5.0f);
+  side.node().transform().SetPosition(panel.transform().right() * -5.0f);
   side.node().transform().LookAt({0, 0, 0});
   EXPECT_FALSE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, {400, 300}, &side, local));
 }
@@ -336,11 +336,11 @@ TEST_F(WorldCanvasDrawing, HandMadeListsWithIndicesOutsideTheVerticesAreDrawnWit
   ui.world.indices = {0, 1, 2, 0, 1, 7};
   ui.world.commands.push_back({0, 0, 6});
   ui.world.commands.push_back({0, 3, 9});  // runs past the index list
-  engine::UiWorldCanvas canvas;
-  canvas.boundsMin = {-1, -1, 0};
-  canvas.boundsMax = {1, 1, 0};
-  canvas.commandCount = 2;
-  ui.world.canvases.push_back(canvas);
+  engine::UiWorldCanvas drawn;
+  drawn.boundsMin = {-1, -1, 0};
+  drawn.boundsMax = {1, 1, 0};
+  drawn.commandCount = 2;
+  ui.world.canvases.push_back(drawn);
   builder.Build(frame, 800, 600, &ui);
   ASSERT_EQ(frame.passes.size(), 1u);
   EXPECT_EQ(frame.worldUiIndices, (std::vector<std::uint32_t>{0, 1, 2}));

@@ -77,11 +77,11 @@ using PoolTypes = ::testing::Types<Pool, UIPool>;
 TYPED_TEST_SUITE(PoolBehaviour, PoolTypes);
 
 TYPED_TEST(PoolBehaviour, CreationMakesInactiveCopiesNamedLikeTheirTemplatesUnderTheRightParent) {
-  auto& pool = this->Build({{MakeTemplate("Hit"), 2, false}, {MakeTemplate("Upgrade"), 1, false}});
-  EXPECT_EQ(TypeParam::Instance.Get(), &pool);
-  ASSERT_EQ(pool.pooledObjects.size(), 3u);
+  auto& built = this->Build({{MakeTemplate("Hit"), 2, false}, {MakeTemplate("Upgrade"), 1, false}});
+  EXPECT_EQ(TypeParam::Instance.Get(), &built);
+  ASSERT_EQ(built.pooledObjects.size(), 3u);
   std::vector<std::string> names;
-  for (const auto& h : pool.pooledObjects) {
+  for (const auto& h : built.pooledObjects) {
     engine::Node* copy = h.Get();
     ASSERT_NE(copy, nullptr);
     names.push_back(copy->name());

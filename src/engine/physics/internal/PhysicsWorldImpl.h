@@ -31,7 +31,7 @@
 namespace engine {
 
 struct PhysicsWorld::Impl {
-  explicit Impl(Engine* stepper) : engine(stepper) {
+  explicit Impl(Engine* owner) : engine(owner) {
     dynamics.setGravity(detail::ToBt(Physics::gravity()));
     // Sleeping bodies do not move; refreshing their bounds every step is what costs with many.
     dynamics.setForceUpdateAllAabbs(false);

@@ -36,8 +36,8 @@ struct SpriteBorder {
 class Sprite : public Asset {
  public:
   Sprite() = default;
-  Sprite(std::string name, int texture, UiRect uv = {0, 0, 1, 1}, Vec2 pixelSize = {})
-      : Asset(std::move(name)), texture(texture), uv(uv), pixelSize(pixelSize) {}
+  Sprite(std::string name, int textureId, UiRect uvRect = {0, 0, 1, 1}, Vec2 sizeInPixels = {})
+      : Asset(std::move(name)), texture(textureId), uv(uvRect), pixelSize(sizeInPixels) {}
 
   int texture = kWhiteTexture;
   UiRect uv{0, 0, 1, 1};
