@@ -24,7 +24,7 @@
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
-#include "engine/ui/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/ui/graphics/Sprite.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/draw/UiRenderer.h"
@@ -40,7 +40,6 @@ void FollowPictureSize(int width, int height) {
   engine::Screen::SetSize(width, height);
   engine::Screen::SetOrientation(width >= height ? engine::ScreenOrientation::LandscapeLeft
                                                  : engine::ScreenOrientation::Portrait);
-  engine::Camera::SetScreenSize(width, height);
 }
 
 volatile std::sig_atomic_t g_stop = 0;

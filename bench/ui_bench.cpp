@@ -25,7 +25,7 @@
 #include "engine/ui/layout/FlowLayoutGroup.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "engine/ui/graphics/Sprite.h"
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/draw/UiRenderer.h"

@@ -7,7 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/ui/events/EventSystem.h"
-#include "engine/ui/Screen.h"
+#include "engine/rendering/Screen.h"
 
 namespace ZelvoGames::Internal::Utilities {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/events/EventSystem.h"
-#include "engine/ui/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "support/TestEngine.h"
 #include "utilities/DragThresholdUtil.h"
 

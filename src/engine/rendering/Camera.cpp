@@ -5,13 +5,12 @@
 
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
+#include "engine/rendering/Screen.h"
 
 namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
-int g_screenWidth = 1280;
-int g_screenHeight = 720;
 std::uint64_t g_nextEnableOrder = 1;
 Handle<Camera> g_current;
 
@@ -66,24 +65,13 @@ void Camera::SetRect(Rect r) {
 }
 
 Rect Camera::pixelRect() const {
-  float w = static_cast<float>(g_screenWidth), h = static_cast<float>(g_screenHeight);
+  float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   return {m_rect.x * w, m_rect.y * h, m_rect.width * w, m_rect.height * h};
 }
 
 float Camera::aspect() const {
   Rect p = pixelRect();
   return p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
-}
-
-void Camera::SetScreenSize(int widthPixels, int heightPixels) {
-  g_screenWidth = std::max(widthPixels, 1);
-  g_screenHeight = std::max(heightPixels, 1);
-}
-int Camera::screenWidth() {
-  return g_screenWidth;
-}
-int Camera::screenHeight() {
-  return g_screenHeight;
 }
 
 Camera* Camera::main() {

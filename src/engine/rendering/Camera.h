@@ -10,8 +10,7 @@
 // Points behind the camera convert with mirrored x, y (the perspective divide by a negative
 // depth); check z before trusting them.
 //
-// The screen size is shared by every camera (1280×720 pixels until SetScreenSize); the platform
-// layer sets it from the window.
+// The screen size is the one in Screen.h (1280×720 pixels until set), shared with the UI.
 //
 // Lookups: main() is the first enabled camera (in the order they were enabled) on a node tagged
 // "MainCamera"; current() is the camera whose picture fills the screen. Pointers returned are valid
@@ -75,9 +74,6 @@ class Camera final : public Component {
   float pixelHeight() const { return pixelRect().height; }
   float aspect() const;
 
-  static void SetScreenSize(int widthPixels, int heightPixels);  // values below 1 are taken as 1
-  static int screenWidth();
-  static int screenHeight();
 
   static Camera* main();
   // The camera set with SetCurrent while it is enabled; otherwise main(); otherwise the enabled

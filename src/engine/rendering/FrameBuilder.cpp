@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/Screen.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/Renderer.h"
@@ -58,7 +59,7 @@ void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawLi
   out.ui = ui;
   out.width = std::max(width, 1);
   out.height = std::max(height, 1);
-  Camera::SetScreenSize(out.width, out.height);
+  Screen::SetSize(out.width, out.height);
 
   out.light = FrameLighting{};
   if (Light* sun = Light::sun()) {

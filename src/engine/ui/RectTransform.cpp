@@ -7,7 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Screen.h"
+#include "engine/rendering/Screen.h"
 
 namespace engine {
 

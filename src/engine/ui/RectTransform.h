@@ -44,7 +44,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Vector.h"
 #include "engine/ui/UiMatrix.h"
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/rendering/Screen.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/UiMatrix.h"
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

@@ -20,7 +20,7 @@
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/widgets/Toggle.h"
 #include "engine/ui/widgets/ToggleGroup.h"
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace engine {

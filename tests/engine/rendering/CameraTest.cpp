@@ -1,4 +1,5 @@
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/Screen.h"
 
 #include <gtest/gtest.h>
 
@@ -12,10 +13,10 @@ namespace {
 
 class CameraTest : public ::testing::Test {
  protected:
-  void SetUp() override { Camera::SetScreenSize(1280, 720); }
+  void SetUp() override { Screen::SetSize(1280, 720); }
   void TearDown() override {
     Camera::SetCurrent(nullptr);
-    Camera::SetScreenSize(1280, 720);
+    Screen::SetSize(1280, 720);
   }
 
   Camera& MakeCamera(const char* name, Vec3 position = {}, Vec3 euler = {}, const char* tag = "MainCamera") {
@@ -107,7 +108,7 @@ TEST_F(CameraTest, ViewportRectMapsToItsPartOfTheScreen) {
   cam.SetRect({0.75f, -0.5f, 1.0f, 1.0f});  // clipped to the unit square
   EXPECT_EQ(cam.rect(), (Rect{0.75f, 0, 0.25f, 0.5f}));
 
-  Camera::SetScreenSize(800, 800);
+  Screen::SetSize(800, 800);
   cam.SetRect({0, 0, 1, 1});
   EXPECT_FLOAT_EQ(cam.aspect(), 1.0f);
 }

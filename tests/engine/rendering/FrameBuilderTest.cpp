@@ -7,6 +7,7 @@
 #include "RenderScene.h"
 #include "engine/rendering/NullRenderBackend.h"
 #include "engine/rendering/ParticleSystem.h"
+#include "engine/rendering/Screen.h"
 #include "engine/rendering/TrailRenderer.h"
 #include "support/TestEngine.h"
 
@@ -17,7 +18,7 @@ class FrameBuilderTest : public ::testing::Test {
  protected:
   void TearDown() override {
     Camera::SetCurrent(nullptr);
-    Camera::SetScreenSize(1280, 720);
+    Screen::SetSize(1280, 720);
   }
   const RenderFrame& Build(int width = 1280, int height = 720) {
     te.Step();
@@ -52,7 +53,7 @@ TEST_F(FrameBuilderTest, PassesFollowDepthWithTheCurrentCameraLastAndPixelViewpo
   EXPECT_EQ(frame.passes[1].clearFlags, CameraClearFlags::DepthOnly);
   EXPECT_EQ(frame.passes[1].viewport, (Rect{500, 100, 500, 200}));
   EXPECT_EQ(frame.passes[2].viewport, (Rect{0, 0, 1000, 400}));
-  EXPECT_EQ(Camera::screenWidth(), 1000);
+  EXPECT_EQ(Screen::width(), 1000);
 
   Camera::SetCurrent(&background);
   Build(1000, 400);

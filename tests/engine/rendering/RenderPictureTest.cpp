@@ -8,6 +8,7 @@
 #include "engine/rendering/ColorSpace.h"
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
+#include "engine/rendering/Screen.h"
 #include "support/TestEngine.h"
 
 namespace render_test {
@@ -32,7 +33,7 @@ class RenderPictureTest : public ::testing::Test {
   }
   void TearDown() override {
     Camera::SetCurrent(nullptr);
-    Camera::SetScreenSize(1280, 720);
+    Screen::SetSize(1280, 720);
   }
 
   PixelImage Draw(const UiDrawList* ui = nullptr) {

@@ -12,7 +12,7 @@
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Screen.h"
+#include "engine/rendering/Screen.h"
 #include "support/TestEngine.h"
 
 namespace ui_test {

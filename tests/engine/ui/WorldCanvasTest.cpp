@@ -9,6 +9,7 @@
 
 #include "UiFixture.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/Screen.h"
 #include "engine/rendering/FrameBuilder.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/MeshShapes.h"
@@ -38,11 +39,11 @@ class WorldCanvasTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    engine::Camera::SetScreenSize(800, 600);
+    engine::Screen::SetSize(800, 600);
   }
   void TearDown() override {
     engine::Camera::SetCurrent(nullptr);
-    engine::Camera::SetScreenSize(1280, 720);
+    engine::Screen::SetSize(1280, 720);
     UiTest::TearDown();
   }
 

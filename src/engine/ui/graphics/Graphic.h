@@ -10,7 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/ui/UiMatrix.h"
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

@@ -24,7 +24,7 @@
 #include "engine/core/Asset.h"
 #include "engine/core/Vector.h"
 #include "engine/rendering/UiDrawList.h"
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

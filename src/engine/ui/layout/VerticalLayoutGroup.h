@@ -29,7 +29,7 @@
 #include "engine/ui/layout/FlowLayoutGroup.h"
 #include "engine/ui/layout/LayoutController.h"
 #include "engine/ui/graphics/TextLayout.h"
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

@@ -33,7 +33,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Vector.h"
 #include "engine/ui/events/EventHandlers.h"
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

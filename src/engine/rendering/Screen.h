@@ -9,14 +9,14 @@
 // Rendering keeps its own copy of the size (Camera::SetScreenSize); the UI must not depend on
 // rendering, so the owner of the window forwards changes:
 //   auto keep = engine::Screen::AddChangeListener(
-//       [] { engine::Camera::SetScreenSize(engine::Screen::width(), engine::Screen::height()); });
+//       [] { engine::Screen::SetSize(engine::Screen::width(), engine::Screen::height()); });
 //
 // Lifetime: process-wide values, 1280×720 at 96 dpi, landscape, until set. Threading: main thread.
 
 #include <functional>
 
 #include "engine/core/Subscription.h"
-#include "engine/ui/UiRect.h"
+#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

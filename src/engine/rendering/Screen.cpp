@@ -1,4 +1,4 @@
-#include "engine/ui/Screen.h"
+#include "engine/rendering/Screen.h"
 
 #include <algorithm>
 #include <cmath>
