@@ -11,9 +11,7 @@
 namespace artkit {
 
 void RegisterArtKitTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   engine::RegisterRenderingTypes();
   engine::RegisterPhysicsTypes();  // models carry colliders and ragdolls
   engine::RegisterUiTypes();

@@ -11,9 +11,7 @@
 namespace ZelvoGames::ZelvoConsole {
 
 void RegisterConsoleTypes() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+  SPINFORGE_REGISTER_ONCE();
 
   using namespace engine::reflection;
   using namespace Core::Attributes;

@@ -238,9 +238,7 @@ void RegisterScriptableEventListenerBase(std::string_view assetName) {
 }  // namespace
 
 void RegisterDataBankTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   engine::reflection::RegisterEngineTypes();
   using namespace engine::reflection;
   using engine::CallbackList;

@@ -11,9 +11,7 @@
 namespace ZelvoGames::Internal::Utilities {
 
 void RegisterUtilitiesTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   engine::reflection::RegisterEngineTypes();
   using namespace engine::reflection;
   using rttr::registration;

@@ -9,9 +9,7 @@
 namespace engine {
 
 void RegisterAnimationTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   reflection::RegisterEngineTypes();
   RegisterRenderingTypes();  // the Renderer base and the Material type
   using namespace reflection;

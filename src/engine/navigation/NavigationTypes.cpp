@@ -9,9 +9,7 @@
 namespace engine {
 
 void RegisterNavigationTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   reflection::RegisterEngineTypes();
   using namespace reflection;
   using rttr::registration;

@@ -13,9 +13,7 @@
 namespace engine {
 
 void RegisterPhysicsTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   reflection::RegisterEngineTypes();
   using namespace reflection;
   using rttr::registration;

@@ -9,9 +9,7 @@
 
 namespace engine::reflection {
 void RegisterEngineTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   Node::SetCopyHook(&Registry::RemapReferences);
   using rttr::registration;
   ModuleScope module("Engine.Core");

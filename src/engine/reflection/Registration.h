@@ -17,6 +17,7 @@
 
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Asset.h"
@@ -173,3 +174,11 @@ void DeclareComponent() {
 }
 
 }  // namespace engine::reflection
+
+// The first line of every registration entry point (RegisterXxxTypes). Entry points call the ones
+// they build on, so each may be reached several times; its body runs the first time only.
+#define SPINFORGE_REGISTER_ONCE()                          \
+  do {                                                     \
+    static bool registered = false;                        \
+    if (std::exchange(registered, true)) return;           \
+  } while (false)

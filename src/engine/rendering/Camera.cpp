@@ -57,20 +57,20 @@ void Camera::SetFarClipPlane(float metres) {
   m_far = std::max(metres, m_near + kMinNearClip);
 }
 
-void Camera::SetRect(Rect r) {
+void Camera::SetRect(ViewportRect r) {
   float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
   float x1 = std::clamp(r.x + std::max(r.width, 0.0f), 0.0f, 1.0f);
   float y1 = std::clamp(r.y + std::max(r.height, 0.0f), 0.0f, 1.0f);
   m_rect = {x0, y0, x1 - x0, y1 - y0};
 }
 
-Rect Camera::pixelRect() const {
+ViewportRect Camera::pixelRect() const {
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   return {m_rect.x * w, m_rect.y * h, m_rect.width * w, m_rect.height * h};
 }
 
 float Camera::aspect() const {
-  Rect p = pixelRect();
+  ViewportRect p = pixelRect();
   return p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
 }
 
@@ -148,12 +148,12 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 viewport) const {
 }
 
 Vec3 Camera::ViewportToScreenPoint(Vec3 viewport) const {
-  Rect p = pixelRect();
+  ViewportRect p = pixelRect();
   return {p.x + viewport.x * p.width, p.y + viewport.y * p.height, viewport.z};
 }
 
 Vec3 Camera::ScreenToViewportPoint(Vec3 screen) const {
-  Rect p = pixelRect();
+  ViewportRect p = pixelRect();
   float w = p.width > 0 ? p.width : 1.0f, h = p.height > 0 ? p.height : 1.0f;
   return {(screen.x - p.x) / w, (screen.y - p.y) / h, screen.z};
 }

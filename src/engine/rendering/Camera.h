@@ -31,7 +31,7 @@
 #include "engine/rendering/Frustum.h"
 #include "engine/rendering/Mat4.h"
 #include "engine/rendering/Ray.h"
-#include "engine/rendering/Rect.h"
+#include "engine/rendering/ViewportRect.h"
 
 namespace engine {
 
@@ -62,14 +62,14 @@ class Camera final : public Component {
   void SetBackgroundColor(Color color) { m_backgroundColor = color; }
 
   // Normalised viewport rect, clipped to the unit square; (0, 0, 1, 1) is the whole screen.
-  Rect rect() const { return m_rect; }
-  void SetRect(Rect rect);
+  ViewportRect rect() const { return m_rect; }
+  void SetRect(ViewportRect rect);
   // Draw order: cameras of lower depth draw first.
   float depth() const { return m_depth; }
   void SetDepth(float depth) { m_depth = depth; }
 
   // The viewport in screen pixels, and its aspect (width / height; 1 for an empty rect).
-  Rect pixelRect() const;
+  ViewportRect pixelRect() const;
   float pixelWidth() const { return pixelRect().width; }
   float pixelHeight() const { return pixelRect().height; }
   float aspect() const;
@@ -117,7 +117,7 @@ class Camera final : public Component {
   float m_far = 1000.0f;
   CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;
   Color m_backgroundColor{0.2f, 0.3f, 0.45f, 1.0f};
-  Rect m_rect{0, 0, 1, 1};
+  ViewportRect m_rect{0, 0, 1, 1};
   float m_depth = 0.0f;
   bool m_registered = false;
   std::uint64_t m_enableOrder = 0;

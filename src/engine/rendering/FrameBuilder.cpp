@@ -100,7 +100,7 @@ void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawLi
 }
 
 void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
-  const Rect px = camera.pixelRect();
+  const ViewportRect px = camera.pixelRect();
   if (px.width < 1 || px.height < 1) return;
   CameraPass& pass = frame.passes.emplace_back();
   pass.viewport = px;

@@ -31,7 +31,7 @@
 #include "engine/rendering/CameraClearFlags.h"
 #include "engine/rendering/Mat4.h"
 #include "engine/rendering/Mesh.h"
-#include "engine/rendering/Rect.h"
+#include "engine/rendering/ViewportRect.h"
 
 namespace engine {
 
@@ -89,7 +89,7 @@ struct WorldUiBatch {
 };
 
 struct CameraPass {
-  Rect viewport;  // pixels, lower-left origin
+  ViewportRect viewport;  // pixels, lower-left origin
   CameraClearFlags clearFlags = CameraClearFlags::Skybox;
   Color background;
   Mat4 view;

@@ -12,20 +12,18 @@
 namespace engine {
 
 void RegisterRenderingTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   reflection::RegisterEngineTypes();
   using namespace reflection;
   using rttr::registration;
   ModuleScope module("Engine.Rendering");
 
-  DeclareRecord<Rect>("Engine.Rect");
-  registration::class_<Rect>("Engine.Rect")
-      .property("x", &Rect::x)(FieldKind(), Authored())
-      .property("y", &Rect::y)(FieldKind(), Authored())
-      .property("width", &Rect::width)(FieldKind(), Authored())
-      .property("height", &Rect::height)(FieldKind(), Authored());
+  DeclareRecord<ViewportRect>("Engine.ViewportRect");
+  registration::class_<ViewportRect>("Engine.ViewportRect")
+      .property("x", &ViewportRect::x)(FieldKind(), Authored())
+      .property("y", &ViewportRect::y)(FieldKind(), Authored())
+      .property("width", &ViewportRect::width)(FieldKind(), Authored())
+      .property("height", &ViewportRect::height)(FieldKind(), Authored());
 
   registration::enumeration<CameraClearFlags>("Engine.CameraClearFlags")(
       rttr::value("Skybox", CameraClearFlags::Skybox),

@@ -8,9 +8,7 @@
 namespace engine {
 
 void RegisterTweenTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   reflection::RegisterEngineTypes();
   using namespace reflection;
   using rttr::registration;

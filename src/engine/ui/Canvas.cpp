@@ -111,7 +111,7 @@ bool Canvas::ScreenPointToPlane(Vec2 screen, const Camera* camera, float depth, 
   }
   if (!camera) camera = Camera::main();
   if (!camera || !attached() || !std::isfinite(screen.x) || !std::isfinite(screen.y)) return false;
-  const Rect view = camera->pixelRect();
+  const ViewportRect view = camera->pixelRect();
   if (screen.x < view.x || screen.y < view.y || screen.x > view.x + view.width || screen.y > view.y + view.height)
     return false;
   bool invertible = false;

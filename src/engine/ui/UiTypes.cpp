@@ -26,9 +26,7 @@
 namespace engine {
 
 void RegisterUiTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   reflection::RegisterEngineTypes();
   using namespace reflection;
   using rttr::registration;

@@ -10,9 +10,7 @@
 namespace engine {
 
 void RegisterVcamTypes() {
-  static bool done = false;
-  if (done) return;
-  done = true;
+  SPINFORGE_REGISTER_ONCE();
   RegisterRenderingTypes();
   using namespace reflection;
   using rttr::registration;

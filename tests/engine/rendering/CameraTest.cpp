@@ -36,7 +36,7 @@ TEST_F(CameraTest, WorldScreenWorldRoundTripsForPosedCameras) {
   struct Case {
     Vec3 position, euler;
     float fov;
-    Rect rect;
+    ViewportRect rect;
   };
   const Case cases[] = {
       {{0, 0, 0}, {0, 0, 0}, 60, {0, 0, 1, 1}},
@@ -93,7 +93,7 @@ TEST_F(CameraTest, RayThroughScreenCentreIsForward) {
 TEST_F(CameraTest, ViewportRectMapsToItsPartOfTheScreen) {
   Camera& cam = MakeCamera("cam");
   cam.SetRect({0.5f, 0, 0.5f, 0.5f});
-  Rect px = cam.pixelRect();
+  ViewportRect px = cam.pixelRect();
   EXPECT_FLOAT_EQ(px.x, 640);
   EXPECT_FLOAT_EQ(px.width, 640);
   EXPECT_FLOAT_EQ(px.height, 360);
@@ -106,7 +106,7 @@ TEST_F(CameraTest, ViewportRectMapsToItsPartOfTheScreen) {
   EXPECT_NEAR(vp.y, 0.5f, 1e-5f);
 
   cam.SetRect({0.75f, -0.5f, 1.0f, 1.0f});  // clipped to the unit square
-  EXPECT_EQ(cam.rect(), (Rect{0.75f, 0, 0.25f, 0.5f}));
+  EXPECT_EQ(cam.rect(), (ViewportRect{0.75f, 0, 0.25f, 0.5f}));
 
   Screen::SetSize(800, 800);
   cam.SetRect({0, 0, 1, 1});

@@ -51,8 +51,8 @@ TEST_F(FrameBuilderTest, PassesFollowDepthWithTheCurrentCameraLastAndPixelViewpo
   ASSERT_EQ(frame.passes.size(), 3u);
   EXPECT_EQ(frame.passes[0].clearFlags, CameraClearFlags::SolidColor);
   EXPECT_EQ(frame.passes[1].clearFlags, CameraClearFlags::DepthOnly);
-  EXPECT_EQ(frame.passes[1].viewport, (Rect{500, 100, 500, 200}));
-  EXPECT_EQ(frame.passes[2].viewport, (Rect{0, 0, 1000, 400}));
+  EXPECT_EQ(frame.passes[1].viewport, (ViewportRect{500, 100, 500, 200}));
+  EXPECT_EQ(frame.passes[2].viewport, (ViewportRect{0, 0, 1000, 400}));
   EXPECT_EQ(Screen::width(), 1000);
 
   Camera::SetCurrent(&background);
@@ -61,7 +61,7 @@ TEST_F(FrameBuilderTest, PassesFollowDepthWithTheCurrentCameraLastAndPixelViewpo
   background.SetEnabled(false);  // a disabled current camera hands the screen back
   Build(1000, 400);
   EXPECT_EQ(frame.passes.size(), 2u);
-  EXPECT_EQ(frame.passes.back().viewport, (Rect{0, 0, 1000, 400}));
+  EXPECT_EQ(frame.passes.back().viewport, (ViewportRect{0, 0, 1000, 400}));
 }
 
 TEST_F(FrameBuilderTest, RenderersOutsideTheViewAreCulledAndInvisibleOnesSkipped) {
