@@ -29,7 +29,7 @@
 #include "engine/rendering/Bounds.h"
 #include "engine/rendering/CameraClearFlags.h"
 #include "engine/rendering/Frustum.h"
-#include "engine/rendering/Mat4.h"
+#include "engine/core/Mat4.h"
 #include "engine/rendering/Ray.h"
 #include "engine/rendering/ViewportRect.h"
 

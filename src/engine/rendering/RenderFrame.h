@@ -29,7 +29,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Vector.h"
 #include "engine/rendering/CameraClearFlags.h"
-#include "engine/rendering/Mat4.h"
+#include "engine/core/Mat4.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/ViewportRect.h"
 

@@ -13,7 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/rendering/Bounds.h"
-#include "engine/rendering/Mat4.h"
+#include "engine/core/Mat4.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Mesh.h"
 

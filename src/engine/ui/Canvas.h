@@ -48,7 +48,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
-#include "engine/rendering/Mat4.h"
+#include "engine/core/Mat4.h"
 
 namespace engine {
 

@@ -15,7 +15,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Vector.h"
-#include "engine/rendering/Mat4.h"
+#include "engine/core/Mat4.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/UiMatrix.h"
 

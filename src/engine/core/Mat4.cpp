@@ -1,4 +1,4 @@
-#include "engine/rendering/Mat4.h"
+#include "engine/core/Mat4.h"
 
 #include <cmath>
 
