@@ -28,7 +28,7 @@
 #include "engine/ui/graphics/Sprite.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/draw/UiRenderer.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {

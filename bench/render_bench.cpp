@@ -48,7 +48,7 @@
 #include "engine/ui/graphics/Text.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/draw/UiRenderer.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 
 namespace {
 

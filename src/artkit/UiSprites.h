@@ -17,7 +17,7 @@
 #include <string>
 
 #include "engine/ui/graphics/Sprite.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 
 namespace artkit {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "artkit/PaintedSprite.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 
 namespace artkit_test {
 namespace {

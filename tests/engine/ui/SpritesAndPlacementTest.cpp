@@ -11,7 +11,7 @@
 #include "engine/ui/ScreenGeometry.h"
 #include "engine/ui/graphics/Sprite.h"
 #include "engine/ui/draw/UiRenderer.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 
 namespace ui_test {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/draw/UiRenderer.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 
 namespace ui_test {
 namespace {

@@ -19,7 +19,7 @@
 #include "engine/ui/ScreenGeometry.h"
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/draw/UiRenderer.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 #include "engine/ui/UiTree.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 

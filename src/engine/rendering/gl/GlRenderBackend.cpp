@@ -11,7 +11,7 @@
 #include "engine/rendering/ColorSpace.h"
 #include "engine/rendering/gl/GlShaderSources.h"
 #include "engine/rendering/UiDrawList.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 
 namespace engine {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/ui/graphics/UiTextures.h"
+#include "engine/rendering/UiTextures.h"
 
 #include <utility>
 
