@@ -50,8 +50,7 @@ void TellNode(const Handle<Collider>& receiver, const Handle<Collider>& other, c
     try {
       call(*c);
     } catch (const std::exception& e) {
-      Log::Error(std::string(c->TypeName()) + " on '" + c->node().name() + "': " + hook +
-                 " failed: " + e.what());
+      Log::Error("{} on '{}': {} failed: {}", c->TypeName(), c->node().name(), hook, e.what());
     }
   }
 }

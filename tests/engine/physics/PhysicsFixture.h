@@ -61,11 +61,8 @@ enum class BodyKind { None, Kinematic, Dynamic };
 
 class PhysicsTest : public ::testing::Test {
  public:
-  void SetUp() override {
-    engine::Physics::ResetSettings();
-    t.LoadScene([](engine::World&) {});
-  }
-  void TearDown() override { engine::Physics::ResetSettings(); }
+  // Gravity and the layer matrix are the engine's world's own: each test starts from the defaults.
+  void SetUp() override { t.LoadScene([](engine::World&) {}); }
 
   engine::World& world() { return t.world(); }
   engine::PhysicsWorld* physics() { return engine::PhysicsWorld::Find(world()); }

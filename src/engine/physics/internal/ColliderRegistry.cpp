@@ -162,9 +162,9 @@ BodyRecord* ColliderRegistry::BodyFor(const ColliderRecord& r, bool warn) const 
     BodyRecord* body = BodyRegistry::FindBodyFor(r.component->node());
     if (body && warn)
       Log::Warning(
-          NameOf(*r.component) + " is under the Rigidbody of '" + body->component->node().name() +
-          "': mesh colliders are static only, so it stays static and follows its node. Use primitive "
-          "colliders for the body's shape.");
+          "{} is under the Rigidbody of '{}': mesh colliders are static only, so it stays static and follows its "
+          "node. Use primitive colliders for the body's shape.",
+          NameOf(*r.component), body->component->node().name());
     return nullptr;
   }
   return BodyRegistry::FindBodyFor(r.component->node());

@@ -31,8 +31,8 @@
 namespace engine {
 
 struct PhysicsWorld::Impl {
-  explicit Impl(Engine* owner) : engine(owner) {
-    dynamics.setGravity(detail::ToBt(Physics::gravity()));
+  Impl(Engine* owner, const PhysicsSettings& sceneSettings) : engine(owner), settings(sceneSettings) {
+    dynamics.setGravity(detail::ToBt(settings.gravity()));
     // Sleeping bodies do not move; refreshing their bounds every step is what costs with many.
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
@@ -47,6 +47,7 @@ struct PhysicsWorld::Impl {
   }
 
   Engine* engine;  // the one whose frame steps this world; null when it is not stepped
+  const PhysicsSettings& settings;  // the scene world's, which outlive this
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
