@@ -223,9 +223,10 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size))
-    return Fail(error, fmt::format("the baked mesh is too big for one tile ({} vertices; at most 65535): raise "
-                                   "voxelSize or bake a smaller surface",
-                                   mesh->nverts));
+    return Fail(error,
+                fmt::format("the baked mesh is too big for one tile ({} vertices; at most 65535): raise "
+                            "voxelSize or bake a smaller surface",
+                            mesh->nverts));
   return NavMeshData::FromTileData(data, size, mesh->npolys, error);
 }
 

@@ -64,8 +64,8 @@ bool NavMeshSurface::Bake() {
     if (!source->enabled()) continue;
     std::string error;
     if (!source->AppendTo(geometry, s.agentClimb, s.CellHeight(), &error))
-      Log::Warning("NavMeshSurface on '{}': skipped the NavMeshSource on '{}': {}", name, source->node().name(),
-                   error);
+      Log::Warning("NavMeshSurface on '{}': skipped the NavMeshSource on '{}': {}", name,
+                   source->node().name(), error);
   }
   std::string error;
   m_data = NavMeshBuilder::Build(geometry, s, &error);

@@ -19,8 +19,8 @@ void CapsuleCollider::SetHeight(float height) {
 
 void CapsuleCollider::SetDirection(int axis) {
   if (axis < 0 || axis > 2) {
-    Log::Error("{}: direction {} is not an axis; use 0 (X), 1 (Y) or 2 (Z). It stays {}", detail::NameOf(*this),
-               axis, m_direction);
+    Log::Error("{}: direction {} is not an axis; use 0 (X), 1 (Y) or 2 (Z). It stays {}",
+               detail::NameOf(*this), axis, m_direction);
     return;
   }
   if (axis == m_direction) return;

@@ -75,8 +75,8 @@ struct Builder {
   }
 
   // A limb hanging from its joint at `local` in the parent bone: its bone, body, capsule and joint.
-  Rigidbody& Limb(Node& parent, std::string_view name, Vec3 local, float kilograms, float length, float radius,
-                  Rigidbody& parentBody, Limits limits) {
+  Rigidbody& Limb(Node& parent, std::string_view name, Vec3 local, float kilograms, float length,
+                  float radius, Rigidbody& parentBody, Limits limits) {
     Node& node = Bone(parent, name, local);
     Rigidbody& body = Body(node, kilograms);
     Capsule(node, length, radius);
@@ -127,8 +127,8 @@ std::unique_ptr<Node> BuildHumanoidRagdoll(const HumanoidRagdollOptions& options
     b.Limb(upperArm.node(), left ? kLeftLowerArm : kRightLowerArm, {0, -0.29f, 0}, 2, 0.27f, 0.045f, upperArm,
            {-140, 0, 0, 0});
 
-    Rigidbody& upperLeg = b.Limb(hips, left ? kLeftUpperLeg : kRightUpperLeg, {0.1f * side, -0.06f, 0}, 7, 0.44f,
-                                 0.07f, hipsBody, {-110, 20, 35, 15});
+    Rigidbody& upperLeg = b.Limb(hips, left ? kLeftUpperLeg : kRightUpperLeg, {0.1f * side, -0.06f, 0}, 7,
+                                 0.44f, 0.07f, hipsBody, {-110, 20, 35, 15});
     // The knee folds the shin backwards only.
     b.Limb(upperLeg.node(), left ? kLeftLowerLeg : kRightLowerLeg, {0, -0.42f, 0}, 4, 0.5f, 0.06f, upperLeg,
            {0, 140, 0, 0});

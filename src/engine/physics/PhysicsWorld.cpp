@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 namespace engine {
 
@@ -308,7 +308,7 @@ bool PhysicsWorld::JointConnected(const CharacterJoint& joint) {
   return j && j->constraint;
 }
 
-// ---- settings ----------------------------------------------------------------------------------------------
+// ---- settings ------------------------------------------------------------------------------------------
 
 void PhysicsWorld::SettingsChanged(World& world) {
   // Ending pairs calls handlers, which may end this physics world: nothing after it.

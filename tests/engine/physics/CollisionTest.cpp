@@ -123,9 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
     Reasons, CollisionPart,
     ::testing::ValuesIn(Departures({
         {"LeavingBodyTurnedKinematic",
-         [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Rigidbody>()->SetIsKinematic(true); }, true,
-         true},
-        {"LeavingNodeLiftedAway", [](PhysicsTest&, Node&, Node& c) { c.transform().SetPosition({0, 30, 0}); },
+         [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Rigidbody>()->SetIsKinematic(true); },
+         true, true},
+        {"LeavingNodeLiftedAway",
+         [](PhysicsTest&, Node&, Node& c) {
+           c.transform().SetPosition({0, 30, 0});
+         },
          false, true},
     })),
     DepartureName);

@@ -101,12 +101,15 @@ class PhysicsScene {
 
   engine::Node& Sphere(const std::string& name, Vec3 position, float radius, BodyKind kind = BodyKind::None,
                        bool trigger = false, int layer = 0) {
-    return WithCollider<engine::SphereCollider>(name, position, kind, trigger, layer,
-                                                [&](engine::SphereCollider& sphere) { sphere.SetRadius(radius); });
+    return WithCollider<engine::SphereCollider>(
+        name, position, kind, trigger, layer,
+        [&](engine::SphereCollider& sphere) { sphere.SetRadius(radius); });
   }
 
   // A static slab whose top face is at y = 0.
-  engine::Node& Ground(int layer = 0) { return Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, BodyKind::None, false, layer); }
+  engine::Node& Ground(int layer = 0) {
+    return Box("Ground", {0, -0.5f, 0}, {40, 1, 40}, BodyKind::None, false, layer);
+  }
 
   static ContactLog& Log(engine::Node& n) {
     if (auto* log = n.GetComponent<ContactLog>()) return *log;
@@ -170,12 +173,14 @@ inline std::vector<Departure> Departures(std::initializer_list<Departure> extra)
   using engine::Node;
   std::vector<Departure> all{
       {"LeavingColliderDisabled",
-       [](PhysicsTest&, Node&, Node& l) { l.GetComponent<engine::Collider>()->SetEnabled(false); }, true, true},
+       [](PhysicsTest&, Node&, Node& l) { l.GetComponent<engine::Collider>()->SetEnabled(false); }, true,
+       true},
       {"StayingColliderDisabled",
-       [](PhysicsTest&, Node& s, Node&) { s.GetComponent<engine::Collider>()->SetEnabled(false); }, true, true},
+       [](PhysicsTest&, Node& s, Node&) { s.GetComponent<engine::Collider>()->SetEnabled(false); }, true,
+       true},
       {"LeavingNodeDeactivated", [](PhysicsTest&, Node&, Node& l) { l.SetActive(false); }, true, false},
-      {"LeavingNodeDestroyedAtEndOfFrame", [](PhysicsTest& f, Node&, Node& l) { f.world().Destroy(l); }, false,
-       false},
+      {"LeavingNodeDestroyedAtEndOfFrame", [](PhysicsTest& f, Node&, Node& l) { f.world().Destroy(l); },
+       false, false},
       {"LeavingNodeDestroyedNow", [](PhysicsTest& f, Node&, Node& l) { f.world().DestroyImmediate(l); }, true,
        false},
       {"LeavingColliderComponentDestroyed",
@@ -190,7 +195,8 @@ inline std::vector<Departure> Departures(std::initializer_list<Departure> extra)
       {"LayersStopColliding", [](PhysicsTest&, Node&, Node&) { engine::Physics::IgnoreLayerCollision(0, 0); },
        true, true},
       {"LeavingBodyDisabled",
-       [](PhysicsTest&, Node&, Node& l) { l.GetComponent<engine::Rigidbody>()->SetEnabled(false); }, true, true},
+       [](PhysicsTest&, Node&, Node& l) { l.GetComponent<engine::Rigidbody>()->SetEnabled(false); }, true,
+       true},
   };
   all.insert(all.end(), extra);
   return all;
@@ -204,7 +210,8 @@ inline std::string DepartureName(const ::testing::TestParamInfo<Departure>& info
 class AssertCapture {
  public:
   AssertCapture() {
-    m_previous = engine::SetAssertHandler([this](const engine::AssertFailure& f) { messages.push_back(f.message); });
+    m_previous =
+        engine::SetAssertHandler([this](const engine::AssertFailure& f) { messages.push_back(f.message); });
   }
   ~AssertCapture() { engine::SetAssertHandler(std::move(m_previous)); }
   AssertCapture(const AssertCapture&) = delete;

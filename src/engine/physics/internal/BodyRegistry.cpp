@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/JointSet.h"
 #include "engine/physics/internal/LimitedDepenetrationSolver.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 

@@ -26,9 +26,9 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 #include "engine/physics/NodePose.h"
-#include "engine/physics/internal/SettingChecks.h"
 #include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/SettingChecks.h"
 
 namespace engine {
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletBridge.h"
 
 namespace engine {
 namespace {

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "engine/core/Subscription.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BodyRegistry.h"
 #include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/internal/ColliderRegistry.h"
@@ -22,7 +23,6 @@
 #include "engine/physics/internal/JointSet.h"
 #include "engine/physics/internal/LayerPairFilter.h"
 #include "engine/physics/internal/LimitedDepenetrationSolver.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/SceneIntake.h"
 #include "engine/physics/internal/SceneQueries.h"
 #include "engine/physics/internal/SleepAwareDynamicsWorld.h"
@@ -46,7 +46,7 @@ struct PhysicsWorld::Impl {
     joints.Clear();
   }
 
-  Engine* engine;  // the one whose frame steps this world; null when it is not stepped
+  Engine* engine;                   // the one whose frame steps this world; null when it is not stepped
   const PhysicsSettings& settings;  // the scene world's, which outlive this
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};

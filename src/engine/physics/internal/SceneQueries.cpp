@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletBridge.h"
 
 namespace engine {
 namespace {

@@ -3,8 +3,8 @@
 // and the checks their setters run on values that come from content files and the console.
 //
 // Such a value is data: one that breaks its setting's rule (not a number, not above 0) is logged,
-// once per component, setting and value, and the setting keeps its value (see Rigidbody.h). A NaN that reached
-// Bullet would spread through every body it touches. Threading: main thread only.
+// once per component, setting and value, and the setting keeps its value (see Rigidbody.h). A NaN that
+// reached Bullet would spread through every body it touches. Threading: main thread only.
 
 #include <string>
 #include <string_view>

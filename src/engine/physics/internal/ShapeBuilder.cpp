@@ -9,8 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/internal/BulletBridge.h"
 
 namespace engine::detail {
 namespace {
@@ -63,17 +63,18 @@ bool BuildColliderShape(ColliderRecord& r, Vec3 scale) {
       if (triangles.empty() || vertices.empty()) break;
       if (triangles.size() % 3 != 0) {
         Log::Error(
-            "{}: the triangle list has {} indices, which is not a multiple of 3; give three vertex indices per "
-            "triangle. The mesh collides with nothing until then.",
+            "{}: the triangle list has {} indices, which is not a multiple of 3; give three vertex indices "
+            "per triangle. The mesh collides with nothing until then.",
             NameOf(*r.component), triangles.size());
         break;
       }
       auto bad = std::find_if(triangles.begin(), triangles.end(),
                               [&](int i) { return i < 0 || static_cast<std::size_t>(i) >= vertices.size(); });
       if (bad != triangles.end()) {
-        Log::Error("{}: triangle index {} names no vertex (there are {}); fix the mesh. It collides with nothing "
-                   "until then.",
-                   NameOf(*r.component), *bad, vertices.size());
+        Log::Error(
+            "{}: triangle index {} names no vertex (there are {}); fix the mesh. It collides with nothing "
+            "until then.",
+            NameOf(*r.component), *bad, vertices.size());
         break;
       }
       // Bullet's tree quantises the vertices into its bounds: one NaN breaks every query near the mesh.
