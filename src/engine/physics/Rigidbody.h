@@ -26,9 +26,9 @@
 // any two solid surfaces is 0.6.
 //
 // Bad values. The settings and the velocities are also set from content files and the console, so
-// they are data: a value that is not a number (or a limit below that is not above 0) is logged,
-// once per body, setting and value, and the setting keeps its value. Forces, torques and moves come
-// from code only: a value there that is not finite is a programmer error (asserted) and is ignored.
+// they are data: a value that is not a finite number (or a speed limit that is not above 0) is
+// logged, once per body, setting and value, and the setting keeps its value. Forces, torques and
+// moves come from code only: one that is not finite is a programmer error (asserted) and ignored.
 // Either way no NaN reaches the simulation, where it would spread to every body it touches.
 //
 // Threading: main thread only. Values set before the body is enabled are applied when it joins

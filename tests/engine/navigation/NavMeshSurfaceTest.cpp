@@ -24,6 +24,18 @@ bool Walkable(Vec3 p, float range = 0.3f) {
   return NavMesh::FindNearestPoint(p, range, NavMesh::kAllAreas, hit);
 }
 
+// Loads a scene of one root "Level" holding a surface; build adds the rest during the load.
+NavMeshSurface* LoadLevel(testing_support::TestEngine& t,
+                          const std::function<void(engine::World&, engine::Node&, NavMeshSurface&)>& build) {
+  NavMeshSurface* surface = nullptr;
+  t.LoadScene([&](engine::World& world) {
+    engine::Node& root = world.CreateNode("Level");
+    surface = &root.AddComponent<NavMeshSurface>();
+    build(world, root, *surface);
+  });
+  return surface;
+}
+
 TEST(SurfaceSources, AreBakedInWorldSpaceFromUnderTheSurfaceOnly) {
   testing_support::TestEngine t;
   NavMeshSurface* surface = nullptr;
@@ -63,10 +75,7 @@ TEST_P(SurfaceBadSource, IsSkippedWithAMessageAndTheRestBakes) {
   const BadSource& c = GetParam();
   nav_test::LogCapture log;
   testing_support::TestEngine t;
-  NavMeshSurface* surface = nullptr;
-  t.LoadScene([&](engine::World& world) {
-    engine::Node& root = world.CreateNode("Level");
-    surface = &root.AddComponent<NavMeshSurface>();
+  NavMeshSurface* surface = LoadLevel(t, [&](engine::World& world, engine::Node& root, NavMeshSurface&) {
     AddSource(world, root, "Ground", {}, NavMeshSourceShape::Quad).size = {20, 0, 20};
     auto& bad = AddSource(world, root, "Bad", {0, 0, 30}, NavMeshSourceShape::Quad);
     bad.size = {20, 0, 20};
@@ -128,12 +137,7 @@ TEST_P(SurfaceFailedBake, LeavesNoMeshAndSaysWhatToChange) {
   const FailedBake& c = GetParam();
   nav_test::LogCapture log;
   testing_support::TestEngine t;
-  NavMeshSurface* surface = nullptr;
-  t.LoadScene([&](engine::World& world) {
-    engine::Node& root = world.CreateNode("Level");
-    surface = &root.AddComponent<NavMeshSurface>();
-    c.build(world, root, *surface);
-  });
+  NavMeshSurface* surface = LoadLevel(t, c.build);
   EXPECT_FALSE(surface->hasData()) << c.what;
   EXPECT_FALSE(Walkable({0, 0, 0}, 50));
   ASSERT_FALSE(log.lines.empty()) << c.what;
