@@ -3,8 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
-#include <algorithm>
-#include <string>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -35,7 +35,7 @@ bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
 
 }  // namespace
 
-// Declared in this order so that the physics world, which reads the settings, goes first.
+// The physics world, which reads the settings, is declared after them so that it goes first.
 struct PhysicsWorld::SceneState {
   PhysicsSettings settings;
   std::unique_ptr<PhysicsWorld> physics;
