@@ -1,9 +1,9 @@
 #include "engine/navigation/NavMesh.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <set>
 
 #include "engine/core/Log.h"
 #include "engine/navigation/NavMeshData.h"
@@ -33,12 +33,11 @@ bool NavMesh::AreaMaskToFlags(int areaMask, std::uint16_t& flags, std::string* e
     return true;
   }
   if (static_cast<unsigned int>(areaMask) > 0xFFFFu) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "0x%X", static_cast<unsigned int>(areaMask));
     if (error)
-      *error = std::string("navigation area mask ") + hex + " (" + std::to_string(areaMask) +
-               ") selects areas above 15, and there are none: polygon flags are 16 bits, one per area 0..15. "
-               "Use bits 0..15 only, or -1 for every area.";
+      *error = fmt::format(
+          "navigation area mask 0x{:X} ({}) selects areas above 15, and there are none: polygon flags are 16 "
+          "bits, one per area 0..15. Use bits 0..15 only, or -1 for every area.",
+          static_cast<unsigned int>(areaMask), areaMask);
     flags = 0;
     return false;
   }
@@ -49,8 +48,7 @@ bool NavMesh::AreaMaskToFlags(int areaMask, std::uint16_t& flags, std::string* e
 bool NavMesh::AreaMaskToFlagsLogged(int areaMask, std::uint16_t& flags) {
   std::string error;
   if (AreaMaskToFlags(areaMask, flags, &error)) return true;
-  static std::set<int> reported;
-  if (reported.insert(areaMask).second) Log::Warning(error);
+  Log::WarningOnce("{}", error);
   return false;
 }
 

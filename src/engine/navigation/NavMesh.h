@@ -1,5 +1,6 @@
 #pragma once
-// NavMesh: queries over the navigation meshes of every enabled, baked NavMeshSurface.
+// NavMesh: queries over the navigation meshes of every enabled, baked NavMeshSurface of the current
+// engine's world (Engine::Current().world()); without an engine they find nothing.
 //
 // Areas and masks: every walkable polygon has an area id 0..15, authored on the NavMeshSource it
 // came from. An area mask selects areas by bit: bit i selects area i, so 1 << 9 (512) selects the

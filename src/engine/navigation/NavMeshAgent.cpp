@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshSurface.h"
 
@@ -41,7 +42,8 @@ bool NavMeshAgent::Place(Vec3 position) {
                    NavMesh::kStartRangeHorizontal};
   float best = std::numeric_limits<float>::infinity();
   bool found = false;
-  for (NavMeshSurface* surface : NavMeshSurface::Active()) {
+  if (!attached() || !node().world()) return false;
+  for (NavMeshSurface* surface : NavMeshSurface::Active(*node().world())) {
     NavMeshData::Point p;
     if (!surface->data()->FindNearest(position, range, flags, p)) continue;
     float distance = Distance(position, p.position);

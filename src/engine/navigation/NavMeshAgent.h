@@ -1,5 +1,6 @@
 #pragma once
-// NavMeshAgent: moves its node over the navigation mesh of the nearest enabled NavMeshSurface.
+// NavMeshAgent: moves its node over the navigation mesh of the nearest enabled NavMeshSurface of
+// its own world.
 // Given a destination it walks the shortest path there at `speed`, speeding up and braking at
 // `acceleration`, and stops `stoppingDistance` short of it. Each Update moves the simulated
 // position (nextPosition) by one frame; the node follows when updatePosition is set and turns to

@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourNavMeshBuilder.h>
 #include <Recast.h>
+#include <fmt/core.h>
 
 #include <algorithm>
 #include <cmath>
@@ -48,7 +49,7 @@ std::unique_ptr<NavMeshData> Fail(std::string* error, const std::string& message
                                   const BuildContext* ctx = nullptr) {
   if (error) {
     *error = message;
-    if (ctx && !ctx->firstError.empty()) *error += " (Recast: " + ctx->firstError + ")";
+    if (ctx && !ctx->firstError.empty()) *error += fmt::format(" (Recast: {})", ctx->firstError);
   }
   return nullptr;
 }
@@ -145,10 +146,9 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
   cfg.bmax[1] += settings.agentHeight;
   rcCalcGridSize(cfg.bmin, cfg.bmax, cs, &cfg.width, &cfg.height);
   if (cfg.width > kMaxGridCells || cfg.height > kMaxGridCells)
-    return Fail(error, "the sources span " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                           " cells of " + std::to_string(cs) + " m, above the limit of " +
-                           std::to_string(kMaxGridCells) +
-                           " per side: raise voxelSize or bake a smaller surface");
+    return Fail(error, fmt::format("the sources span {} x {} cells of {} m, above the limit of {} per side: "
+                                   "raise voxelSize or bake a smaller surface",
+                                   cfg.width, cfg.height, cs, kMaxGridCells));
   if (cfg.width < 1 || cfg.height < 1) return Fail(error, "the sources have no extent in x or z");
 
   BuildContext ctx;
@@ -223,8 +223,10 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
   unsigned char* data = nullptr;
   int size = 0;
   if (!dtCreateNavMeshData(&params, &data, &size))
-    return Fail(error, "the baked mesh is too big for one tile (" + std::to_string(mesh->nverts) +
-                           " vertices; at most 65535): raise voxelSize or bake a smaller surface");
+    return Fail(error,
+                fmt::format("the baked mesh is too big for one tile ({} vertices; at most 65535): raise "
+                            "voxelSize or bake a smaller surface",
+                            mesh->nverts));
   return NavMeshData::FromTileData(data, size, mesh->npolys, error);
 }
 

@@ -1,8 +1,11 @@
 #include "engine/navigation/NavMeshSource.h"
 
+#include <fmt/core.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "engine/core/Node.h"
 #include "engine/navigation/NavMesh.h"
@@ -11,8 +14,9 @@
 namespace engine {
 namespace {
 
-bool Fail(std::string* error, std::string message) {
-  if (error) *error = std::move(message);
+template <class... A>
+bool Fail(std::string* error, fmt::format_string<A...> format, A&&... args) {
+  if (error) *error = fmt::format(format, std::forward<A>(args)...);
   return false;
 }
 
@@ -26,8 +30,7 @@ bool NavMeshSource::AppendTo(NavMeshGeometry& geometry, float climb, float cellH
                              std::string* error) const {
   if (!attached()) return Fail(error, "the source is on no node");
   if (area < 0 || area > NavMesh::kMaxArea)
-    return Fail(error, "area " + std::to_string(area) + " is outside 0.." +
-                           std::to_string(NavMesh::kMaxArea) + "; pick an area in that range");
+    return Fail(error, "area {} is outside 0..{}; pick an area in that range", area, NavMesh::kMaxArea);
 
   const Transform& t = transform();
   NavMeshVolume volume;
@@ -35,7 +38,7 @@ bool NavMeshSource::AppendTo(NavMeshGeometry& geometry, float climb, float cellH
   volume.rotation = t.rotation();
   volume.scale = t.lossyScale();
   if (!Finite(volume.scale) || volume.scale.x == 0 || volume.scale.y == 0 || volume.scale.z == 0)
-    return Fail(error, "the node's scale " + volume.scale.ToString() + " has a zero or invalid axis");
+    return Fail(error, "the node's scale {} has a zero or invalid axis", volume.scale.ToString());
   auto world = [&](Vec3 local) {
     return volume.position + volume.rotation * engine::Scale(local, volume.scale);
   };
@@ -50,7 +53,7 @@ bool NavMeshSource::AppendTo(NavMeshGeometry& geometry, float climb, float cellH
   switch (shape) {
     case NavMeshSourceShape::Box: {
       if (!(size.x > 0 && size.y > 0 && size.z > 0) || !Finite(size))
-        return Fail(error, "box size " + size.ToString() + " must be positive on every axis");
+        return Fail(error, "box size {} must be positive on every axis", size.ToString());
       Vec3 h = size * 0.5f;
       Vec3 p[8];
       for (int i = 0; i < 8; ++i) p[i] = {(i & 1) ? h.x : -h.x, (i & 2) ? h.y : -h.y, (i & 4) ? h.z : -h.z};
@@ -71,7 +74,7 @@ bool NavMeshSource::AppendTo(NavMeshGeometry& geometry, float climb, float cellH
     }
     case NavMeshSourceShape::Quad: {
       if (!(size.x > 0 && size.z > 0) || !Finite(size))
-        return Fail(error, "quad size " + size.ToString() + " must be positive in x and z");
+        return Fail(error, "quad size {} must be positive in x and z", size.ToString());
       float x = size.x * 0.5f, z = size.z * 0.5f;
       quad({-x, 0, -z}, {-x, 0, z}, {x, 0, z}, {x, 0, -z}, triangleArea);
       if (!walkable) {
@@ -84,10 +87,9 @@ bool NavMeshSource::AppendTo(NavMeshGeometry& geometry, float climb, float cellH
     }
     case NavMeshSourceShape::Disc: {
       if (!(radius > 0) || !std::isfinite(radius))
-        return Fail(error, "disc radius " + std::to_string(radius) + " must be positive");
+        return Fail(error, "disc radius {} must be positive", radius);
       if (!(innerRadius >= 0 && innerRadius < radius))
-        return Fail(error, "disc innerRadius " + std::to_string(innerRadius) +
-                               " must be at least 0 and below radius " + std::to_string(radius));
+        return Fail(error, "disc innerRadius {} must be at least 0 and below radius {}", innerRadius, radius);
       const int n = std::clamp(segments, kMinSegments, kMaxSegments);
       auto at = [&](int i, float r) {
         // Angles run clockwise seen from above: from +Z towards +X.
@@ -113,14 +115,12 @@ bool NavMeshSource::AppendTo(NavMeshGeometry& geometry, float climb, float cellH
     }
     case NavMeshSourceShape::Triangles: {
       if (indices.size() % 3 != 0)
-        return Fail(error, std::to_string(indices.size()) +
-                               " indices is not a whole number of triangles (three each)");
+        return Fail(error, "{} indices is not a whole number of triangles (three each)", indices.size());
       for (int index : indices)
         if (index < 0 || static_cast<std::size_t>(index) >= vertices.size())
-          return Fail(error, "index " + std::to_string(index) + " is outside the " +
-                                 std::to_string(vertices.size()) + " vertices");
+          return Fail(error, "index {} is outside the {} vertices", index, vertices.size());
       for (Vec3 v : vertices)
-        if (!Finite(v)) return Fail(error, "vertex " + v.ToString() + " is not a finite point");
+        if (!Finite(v)) return Fail(error, "vertex {} is not a finite point", v.ToString());
       if (indices.empty()) return true;
       for (std::size_t i = 0; i < indices.size(); i += 3) {
         geometry.AddTriangle(world(vertices[indices[i]]), world(vertices[indices[i + 1]]),

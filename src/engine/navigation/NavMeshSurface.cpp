@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavMeshData.h"
 #include "engine/navigation/NavMeshGeometry.h"
 #include "engine/navigation/NavMeshSource.h"
@@ -13,11 +15,11 @@ namespace {
 
 std::uint64_t g_nextSerial = 1;
 
-// Enabled surfaces; handles, so a surface that vanished without OnDisabled reads as gone.
-std::vector<Handle<NavMeshSurface>>& Registered() {
-  static std::vector<Handle<NavMeshSurface>> surfaces;
-  return surfaces;
-}
+// A world's enabled surfaces (World::State); handles, so a surface that vanished without
+// OnDisabled reads as gone.
+struct EnabledSurfaces {
+  std::vector<Handle<NavMeshSurface>> list;
+};
 
 }  // namespace
 
@@ -51,24 +53,25 @@ int NavMeshSurface::polygonCount() const {
 
 bool NavMeshSurface::Bake() {
   RemoveData();
-  const std::string who = attached() ? "NavMeshSurface on '" + node().name() + "'" : "NavMeshSurface";
   if (!attached()) {
-    Log::Error(who + ": bake failed: the surface is on no node");
+    Log::Error("NavMeshSurface: bake failed: the surface is on no node");
     return false;
   }
+  const std::string& name = node().name();
   const NavMeshBuildSettings s = settings();
   NavMeshGeometry geometry;
   for (NavMeshSource* source : node().GetComponentsInChildren<NavMeshSource>()) {
     if (!source->enabled()) continue;
     std::string error;
     if (!source->AppendTo(geometry, s.agentClimb, s.CellHeight(), &error))
-      Log::Warning(who + ": skipped the NavMeshSource on '" + source->node().name() + "': " + error);
+      Log::Warning("NavMeshSurface on '{}': skipped the NavMeshSource on '{}': {}", name,
+                   source->node().name(), error);
   }
   std::string error;
   m_data = NavMeshBuilder::Build(geometry, s, &error);
   m_serial = g_nextSerial++;
   if (!m_data) {
-    Log::Error(who + ": bake failed, the surface has no navigation mesh: " + error);
+    Log::Error("NavMeshSurface on '{}': bake failed, the surface has no navigation mesh: {}", name, error);
     return false;
   }
   return true;
@@ -80,11 +83,17 @@ void NavMeshSurface::RemoveData() {
   m_serial = g_nextSerial++;
 }
 
-std::vector<NavMeshSurface*> NavMeshSurface::Active() {
+std::vector<NavMeshSurface*> NavMeshSurface::Active(const World& world) {
   std::vector<NavMeshSurface*> out;
-  for (const Handle<NavMeshSurface>& h : Registered())
-    if (NavMeshSurface* s = h.Get(); s && s->m_data && s->enabledInTree()) out.push_back(s);
+  if (const EnabledSurfaces* enabled = world.FindState<EnabledSurfaces>())
+    for (const Handle<NavMeshSurface>& h : enabled->list)
+      if (NavMeshSurface* s = h.Get(); s && s->m_data && s->enabledInTree()) out.push_back(s);
   return out;
+}
+
+std::vector<NavMeshSurface*> NavMeshSurface::Active() {
+  if (!Engine::HasCurrent()) return {};
+  return Active(Engine::Current().world());
 }
 
 void NavMeshSurface::OnCreate() {
@@ -92,14 +101,19 @@ void NavMeshSurface::OnCreate() {
 }
 
 void NavMeshSurface::OnEnabled() {
-  auto& list = Registered();
+  World* world = node().world();
+  if (!world) return;
+  auto& list = world->State<EnabledSurfaces>().list;
   std::erase_if(list, [](const Handle<NavMeshSurface>& h) { return !h; });
   if (std::find(list.begin(), list.end(), Handle<NavMeshSurface>(this)) == list.end())
     list.emplace_back(this);
 }
 
 void NavMeshSurface::OnDisabled() {
-  std::erase(Registered(), Handle<NavMeshSurface>(this));
+  // Looked up, never made: the world may be tearing down.
+  if (World* world = node().world())
+    if (EnabledSurfaces* enabled = world->FindState<EnabledSurfaces>())
+      std::erase(enabled->list, Handle<NavMeshSurface>(this));
 }
 
 }  // namespace engine

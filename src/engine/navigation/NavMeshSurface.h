@@ -2,7 +2,8 @@
 // NavMeshSurface: bakes the navigation mesh of the NavMeshSource components on its node and below
 // (active nodes, enabled sources), in world space, for agents of one size. It bakes when created
 // (a scene load creates it before the scene's other components, see ExecutionOrder) and again on
-// Bake(). While enabled, NavMesh queries and NavMeshAgents use its mesh.
+// Bake(). While enabled, NavMesh queries (of the current engine's world) and the NavMeshAgents of
+// its own world use its mesh; another world's never see it.
 //
 // Created outside a batch (a scene load or Instantiate opens one), the surface bakes at once, before
 // sources added after it exist: call Bake() once they are in place.
@@ -22,6 +23,7 @@
 namespace engine {
 
 class NavMeshData;
+class World;
 
 class NavMeshSurface : public Component {
   SPINFORGE_COMPONENT_FULL(NavMeshSurface, "Engine.NavMeshSurface")
@@ -56,7 +58,9 @@ class NavMeshSurface : public Component {
 
   // For NavMesh and NavMeshAgent: the mesh, or null. Valid until the next Bake/RemoveData.
   NavMeshData* data() const { return m_data.get(); }
-  // Enabled surfaces with a mesh, in the order they were enabled.
+  // The world's enabled surfaces with a mesh, in the order they were enabled.
+  static std::vector<NavMeshSurface*> Active(const World& world);
+  // Those of the current engine's world; none without an engine.
   static std::vector<NavMeshSurface*> Active();
 
   int ExecutionOrder() const override { return kExecutionOrder; }

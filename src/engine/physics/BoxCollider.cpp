@@ -5,16 +5,11 @@
 namespace engine {
 
 void BoxCollider::SetCenter(Vec3 center) {
-  if (center == m_center) return;
-  m_center = center;
-  ShapeChanged();
+  SetShapeVector(m_center, center, "center");
 }
 
 void BoxCollider::SetSize(Vec3 size) {
-  size = {std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)};
-  if (size == m_size) return;
-  m_size = size;
-  ShapeChanged();
+  SetShapeVector(m_size, {std::fabs(size.x), std::fabs(size.y), std::fabs(size.z)}, "size");
 }
 
 ColliderShape BoxCollider::shape() const {

@@ -1,19 +1,14 @@
 #include "engine/physics/CharacterJoint.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/SettingChecks.h"
 
 namespace engine {
-namespace {
 
-float Clamp(float degrees, float low, float high) {
-  return std::isfinite(degrees) ? std::clamp(degrees, low, high) : 0.0f;
-}
-
-}  // namespace
+using detail::CheckFinite;
 
 CharacterJoint::~CharacterJoint() {
   if (*m_record) PhysicsWorld::Unregister(*this);
@@ -21,49 +16,56 @@ CharacterJoint::~CharacterJoint() {
 
 void CharacterJoint::SetConnectedBody(Handle<Rigidbody> body) {
   m_connectedBody = body;
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  Changed();
 }
 
 void CharacterJoint::SetAnchor(Vec3 anchor) {
+  if (!CheckFinite(*this, "anchor", anchor, m_anchor)) return;
   m_anchor = anchor;
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  Changed();
 }
 
 void CharacterJoint::SetAxis(Vec3 axis) {
+  if (!CheckFinite(*this, "axis", axis, m_axis)) return;
   m_axis = axis;
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  Changed();
 }
 
 void CharacterJoint::SetSwingAxis(Vec3 axis) {
+  if (!CheckFinite(*this, "swingAxis", axis, m_swingAxis)) return;
   m_swingAxis = axis;
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  Changed();
 }
 
 void CharacterJoint::SetEnableCollision(bool enable) {
   m_enableCollision = enable;
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  Changed();
 }
 
 void CharacterJoint::SetLowTwistLimit(float degrees) {
-  m_lowTwistLimit = Clamp(degrees, -180.0f, 180.0f);
+  if (!CheckFinite(*this, "lowTwistLimit", degrees, m_lowTwistLimit)) return;
+  m_lowTwistLimit = std::clamp(degrees, -180.0f, 180.0f);
   if (m_highTwistLimit < m_lowTwistLimit) m_highTwistLimit = m_lowTwistLimit;
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  Changed();
 }
 
 void CharacterJoint::SetHighTwistLimit(float degrees) {
-  m_highTwistLimit = Clamp(degrees, -180.0f, 180.0f);
+  if (!CheckFinite(*this, "highTwistLimit", degrees, m_highTwistLimit)) return;
+  m_highTwistLimit = std::clamp(degrees, -180.0f, 180.0f);
   if (m_lowTwistLimit > m_highTwistLimit) m_lowTwistLimit = m_highTwistLimit;
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  Changed();
 }
 
 void CharacterJoint::SetSwing1Limit(float degrees) {
-  m_swing1Limit = Clamp(degrees, 0.0f, 180.0f);
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  if (!CheckFinite(*this, "swing1Limit", degrees, m_swing1Limit)) return;
+  m_swing1Limit = std::clamp(degrees, 0.0f, 180.0f);
+  Changed();
 }
 
 void CharacterJoint::SetSwing2Limit(float degrees) {
-  m_swing2Limit = Clamp(degrees, 0.0f, 180.0f);
-  if (*m_record) PhysicsWorld::JointChanged(*this);
+  if (!CheckFinite(*this, "swing2Limit", degrees, m_swing2Limit)) return;
+  m_swing2Limit = std::clamp(degrees, 0.0f, 180.0f);
+  Changed();
 }
 
 bool CharacterJoint::connected() const {
@@ -80,6 +82,10 @@ void CharacterJoint::OnDisabled() {
 
 void CharacterJoint::RemapReferences(const ObjectRemap& remap) {
   remap.Apply(m_connectedBody);
+}
+
+void CharacterJoint::Changed() {
+  if (*m_record) PhysicsWorld::JointChanged(*this);
 }
 
 }  // namespace engine

@@ -20,7 +20,9 @@
 // until either body moves again (above 1 m/s or 3 rad/s), then return to the values set here.
 //
 // Every setting may change at any time and takes effect at once, keeping the rest pose; a new
-// connectedBody takes the pose at that moment as the new rest pose. Threading: main thread only.
+// connectedBody takes the pose at that moment as the new rest pose. Settings are data (content
+// files, the console): a value that is not finite is logged, once per joint, setting and value, and
+// the setting keeps its value. Threading: main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -80,6 +82,7 @@ class CharacterJoint final : public Component {
  private:
   friend class PhysicsWorld;
   friend class JointSet;  // keeps the record and the rest frame
+  void Changed();
 
   Handle<Rigidbody> m_connectedBody;
   Vec3 m_anchor;

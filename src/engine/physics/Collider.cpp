@@ -1,6 +1,9 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/SettingChecks.h"
 
 namespace engine {
 
@@ -30,6 +33,21 @@ void Collider::OnDisabled() {
 
 void Collider::ShapeChanged() {
   if (*m_record) PhysicsWorld::ColliderShapeChanged(*this);
+}
+
+void Collider::SetShapeLength(float& field, float metres, std::string_view setting) {
+  if (!detail::CheckFinite(*this, setting, metres, field)) return;
+  metres = std::max(0.0f, metres);
+  if (metres == field) return;
+  field = metres;
+  ShapeChanged();
+}
+
+void Collider::SetShapeVector(Vec3& field, Vec3 value, std::string_view setting) {
+  if (!detail::CheckFinite(*this, setting, value, field)) return;
+  if (value == field) return;
+  field = value;
+  ShapeChanged();
 }
 
 }  // namespace engine

@@ -22,9 +22,13 @@
 // tells the other side at once (inside its OnDisabled); one switched off with SetEnabled(false)
 // also tells its own node. A node that is deactivated or destroyed is not told anything more.
 //
+// Shape settings are data (content files, the console): a size or position that is not finite is
+// logged, once per collider, setting and value, and the setting keeps its value.
+//
 // Threading: main thread only. Lifetime: a component like any other; copies (Instantiate) start
 // outside the physics world and join it when enabled.
 
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -71,6 +75,10 @@ class Collider : public Component {
   Collider(const Collider&) = default;
   // Derived setters call this so the world rebuilds the shape before its next use.
   void ShapeChanged();
+  // The derived setters' common path: checks the value (see above), stores it and calls
+  // ShapeChanged when it changed. A length below 0 is taken as 0.
+  void SetShapeLength(float& field, float metres, std::string_view setting);
+  void SetShapeVector(Vec3& field, Vec3 value, std::string_view setting);
 
  private:
   friend class PhysicsWorld;

@@ -13,6 +13,11 @@
 namespace engine {
 namespace {
 
+// Joint limits in degrees, in CharacterJoint's terms.
+struct Limits {
+  float lowTwist, highTwist, swing1, swing2;
+};
+
 // Measurements of a 1.8 m body, in metres, scaled by height / 1.8.
 struct Builder {
   float k;
@@ -58,15 +63,25 @@ struct Builder {
 
   // axis: X (sideways) for every joint, so a twist is a bend forwards or backwards; swing1 turns
   // about the forward axis (sideways lean), swing2 about the vertical axis (turning).
-  void Joint(Node& node, Rigidbody& parentBody, float lowTwist, float highTwist, float swing1, float swing2) {
+  void Joint(Node& node, Rigidbody& parentBody, Limits limits) {
     auto& j = node.AddComponent<CharacterJoint>();
     j.SetConnectedBody(&parentBody);
     j.SetAxis(Vec3::Right());
     j.SetSwingAxis(Vec3::Forward());
-    j.SetLowTwistLimit(lowTwist);
-    j.SetHighTwistLimit(highTwist);
-    j.SetSwing1Limit(swing1);
-    j.SetSwing2Limit(swing2);
+    j.SetLowTwistLimit(limits.lowTwist);
+    j.SetHighTwistLimit(limits.highTwist);
+    j.SetSwing1Limit(limits.swing1);
+    j.SetSwing2Limit(limits.swing2);
+  }
+
+  // A limb hanging from its joint at `local` in the parent bone: its bone, body, capsule and joint.
+  Rigidbody& Limb(Node& parent, std::string_view name, Vec3 local, float kilograms, float length,
+                  float radius, Rigidbody& parentBody, Limits limits) {
+    Node& node = Bone(parent, name, local);
+    Rigidbody& body = Body(node, kilograms);
+    Capsule(node, length, radius);
+    Joint(node, parentBody, limits);
+    return body;
   }
 };
 
@@ -88,7 +103,7 @@ std::unique_ptr<Node> BuildHumanoidRagdoll(const HumanoidRagdollOptions& options
   Rigidbody& spineBody = b.Body(spine, 18);
   b.Box(spine, {0, 0.2f, 0}, {0.34f, 0.4f, 0.22f});
   // Bending forward is a positive turn about +X (the top moves towards +Z).
-  b.Joint(spine, hipsBody, -20, 45, 20, 25);
+  b.Joint(spine, hipsBody, {-20, 45, 20, 25});
 
   Node& chest = b.Bone(spine, kChest, {0, 0.2f, 0});
 
@@ -101,30 +116,22 @@ std::unique_ptr<Node> BuildHumanoidRagdoll(const HumanoidRagdollOptions& options
   skull.SetCenter(Vec3{0, 0.13f, 0} * b.k);
   skull.SetHeight(0.26f * b.k);
   skull.SetRadius(0.1f * b.k);
-  b.Joint(head, spineBody, -40, 40, 25, 50);
+  b.Joint(head, spineBody, {-40, 40, 25, 50});
 
   for (int side = -1; side <= 1; side += 2) {
     const bool left = side < 0;
-    Node& upperArm = b.Bone(chest, left ? kLeftUpperArm : kRightUpperArm, {0.25f * side, 0.15f, 0});
-    Rigidbody& upperArmBody = b.Body(upperArm, 2.5f);
-    b.Capsule(upperArm, 0.30f, 0.05f);
     // A hanging arm swings forwards with a negative turn about +X.
-    b.Joint(upperArm, spineBody, -120, 45, 80, 30);
+    Rigidbody& upperArm = b.Limb(chest, left ? kLeftUpperArm : kRightUpperArm, {0.25f * side, 0.15f, 0}, 2.5f,
+                                 0.30f, 0.05f, spineBody, {-120, 45, 80, 30});
+    // The elbow folds the forearm forwards only.
+    b.Limb(upperArm.node(), left ? kLeftLowerArm : kRightLowerArm, {0, -0.29f, 0}, 2, 0.27f, 0.045f, upperArm,
+           {-140, 0, 0, 0});
 
-    Node& lowerArm = b.Bone(upperArm, left ? kLeftLowerArm : kRightLowerArm, {0, -0.29f, 0});
-    b.Body(lowerArm, 2);
-    b.Capsule(lowerArm, 0.27f, 0.045f);
-    b.Joint(lowerArm, upperArmBody, -140, 0, 0, 0);  // the elbow folds the forearm forwards only
-
-    Node& upperLeg = b.Bone(hips, left ? kLeftUpperLeg : kRightUpperLeg, {0.1f * side, -0.06f, 0});
-    Rigidbody& upperLegBody = b.Body(upperLeg, 7);
-    b.Capsule(upperLeg, 0.44f, 0.07f);
-    b.Joint(upperLeg, hipsBody, -110, 20, 35, 15);
-
-    Node& lowerLeg = b.Bone(upperLeg, left ? kLeftLowerLeg : kRightLowerLeg, {0, -0.42f, 0});
-    b.Body(lowerLeg, 4);
-    b.Capsule(lowerLeg, 0.5f, 0.06f);
-    b.Joint(lowerLeg, upperLegBody, 0, 140, 0, 0);  // the knee folds the shin backwards only
+    Rigidbody& upperLeg = b.Limb(hips, left ? kLeftUpperLeg : kRightUpperLeg, {0.1f * side, -0.06f, 0}, 7,
+                                 0.44f, 0.07f, hipsBody, {-110, 20, 35, 15});
+    // The knee folds the shin backwards only.
+    b.Limb(upperLeg.node(), left ? kLeftLowerLeg : kRightLowerLeg, {0, -0.42f, 0}, 4, 0.5f, 0.06f, upperLeg,
+           {0, 140, 0, 0});
   }
 
   auto& ragdoll = root->AddComponent<Ragdoll>();

@@ -1,72 +1,63 @@
 #include "engine/physics/Physics.h"
 
-#include <string>
+#include <cmath>
 
+#include "engine/core/Assert.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 namespace {
 
-constexpr Vec3 kDefaultGravity{0.0f, -9.81f, 0.0f};
-Vec3 g_gravity = kDefaultGravity;
-
-bool ValidLayer(int layer, const char* what) {
+bool ValidLayer(int layer, const char* call) {
   if (layer >= 0 && layer < Physics::kLayerCount) return true;
-  Log::Error(std::string("Physics::") + what + ": layer " + std::to_string(layer) +
-             " is outside 0..31; use a node layer number.");
+  Log::Error("Physics::{}: layer {} is outside 0..31; use a node layer number.", call, layer);
   return false;
+}
+
+// The world whose settings a setter changes. Without an engine there is none to keep them.
+World* WorldToChange(const char* call) {
+  SPINFORGE_ASSERT(Engine::HasCurrent(), "Physics::{} needs a running engine: settings belong to its world",
+                   call);
+  return Engine::HasCurrent() ? &Engine::Current().world() : nullptr;
+}
+
+// The settings the getters read: the defaults without an engine.
+PhysicsSettings CurrentSettings() {
+  return Engine::HasCurrent() ? PhysicsWorld::SettingsOf(Engine::Current().world()) : PhysicsSettings{};
 }
 
 }  // namespace
 
-std::uint32_t Physics::s_matrix[kLayerCount] = {
-    kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers,
-    kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers,
-    kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers,
-    kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers, kAllLayers};
-
 Vec3 Physics::gravity() {
-  return g_gravity;
+  return CurrentSettings().gravity();
 }
 
 void Physics::SetGravity(Vec3 metresPerSecondSquared) {
-  if (metresPerSecondSquared == g_gravity) return;
-  g_gravity = metresPerSecondSquared;
-  PhysicsWorld::SettingsChanged();
+  const Vec3 g = metresPerSecondSquared;
+  SPINFORGE_ASSERT(std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.z),
+                   "Physics::SetGravity: gravity {} is not finite", g.ToString());
+  if (!(std::isfinite(g.x) && std::isfinite(g.y) && std::isfinite(g.z))) return;
+  World* world = WorldToChange("SetGravity");
+  if (world && PhysicsWorld::EditSettings(*world).SetGravity(g)) PhysicsWorld::SettingsChanged(*world);
 }
 
 void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (!ValidLayer(layerA, "IgnoreLayerCollision") || !ValidLayer(layerB, "IgnoreLayerCollision")) return;
-  if (GetIgnoreLayerCollision(layerA, layerB) == ignore) return;
-  if (ignore) {
-    s_matrix[layerA] &= ~(1u << layerB);
-    s_matrix[layerB] &= ~(1u << layerA);
-  } else {
-    s_matrix[layerA] |= 1u << layerB;
-    s_matrix[layerB] |= 1u << layerA;
-  }
-  PhysicsWorld::SettingsChanged();
+  World* world = WorldToChange("IgnoreLayerCollision");
+  if (world && PhysicsWorld::EditSettings(*world).SetLayersCollide(layerA, layerB, !ignore))
+    PhysicsWorld::SettingsChanged(*world);
 }
 
 bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
   if (!ValidLayer(layerA, "GetIgnoreLayerCollision") || !ValidLayer(layerB, "GetIgnoreLayerCollision"))
     return false;
-  return (s_matrix[layerA] & (1u << layerB)) == 0;
+  return !CurrentSettings().layersCollide(layerA, layerB);
 }
 
 std::uint32_t Physics::CollisionMaskOf(int layer) {
-  return layer >= 0 && layer < kLayerCount ? s_matrix[layer] : 0u;
-}
-
-void Physics::ResetSettings() {
-  bool changed = !(g_gravity == kDefaultGravity);
-  g_gravity = kDefaultGravity;
-  for (std::uint32_t& row : s_matrix) {
-    changed = changed || row != kAllLayers;
-    row = kAllLayers;
-  }
-  if (changed) PhysicsWorld::SettingsChanged();
+  return layer >= 0 && layer < kLayerCount ? CurrentSettings().maskRow(layer) : 0u;
 }
 
 std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, std::uint32_t layerMask,

@@ -1,10 +1,14 @@
 #pragma once
-// Physics: the project-wide physics settings (gravity, which layers collide) and the queries
-// against the physics world of the current engine (Engine::Current()).
+// Physics: the settings (gravity, which layers collide) and the queries of the current engine's
+// world (Engine::Current().world()). Each world has its own settings and its own physics world
+// (PhysicsSettings.h, PhysicsWorld.h): what one engine sets or holds, another never sees.
 //
 // Layers are the nodes' layers, 0..31; a layer mask has bit n set for layer n (mask 256 is layer 8
 // alone, -1 or kAllLayers is every layer). Every pair of layers collides until told otherwise.
 // A collider's layer is its own node's layer.
+//
+// Without an engine the queries find nothing and the getters read the defaults; changing a setting
+// then is a programmer error (asserted), since there is no world to keep it.
 //
 // Queries see static colliders, kinematic bodies, layers and shape settings as they are at the
 // moment of the call, even when changed since the last physics step; dynamic bodies are where the
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -30,26 +35,23 @@ class Collider;
 
 enum class QueryTriggers { Collide, Ignore };
 
-inline constexpr std::uint32_t kAllLayers = 0xFFFFFFFFu;
-
 class Physics {
  public:
-  static constexpr int kLayerCount = 32;
+  static constexpr int kLayerCount = PhysicsSettings::kLayerCount;
   // Longer casts are cut to this length: single-precision contact maths loses its footing beyond.
   static constexpr float kMaxQueryDistance = 10000.0f;
 
-  // Gravity of every physics world; (0, -9.81, 0) by default. Changing it wakes every body.
+  // The world's gravity; (0, -9.81, 0) until set. Changing it wakes every body of the world. A
+  // gravity that is not finite is a programmer error (asserted) and is ignored.
   static Vec3 gravity();
   static void SetGravity(Vec3 metresPerSecondSquared);
 
-  // The layer collision matrix, symmetric. A layer outside 0..31 is logged and ignored. Changing
-  // it takes effect at once: pairs that no longer collide end at the next physics step.
+  // The world's layer collision matrix, symmetric. A layer outside 0..31 is logged and ignored.
+  // Changing it takes effect at once: pairs that no longer collide end at the next physics step.
   static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layerA, int layerB);
   // The layers (as a mask) that `layer` collides with; 0 for a layer outside 0..31.
   static std::uint32_t CollisionMaskOf(int layer);
-  // Gravity and the matrix back to their defaults (tests).
-  static void ResetSettings();
 
   // Every collider touching the sphere (inside it or crossing its surface), once each, in the order
   // the colliders were enabled. Mesh colliders count only where their triangles are touched.
@@ -75,12 +77,6 @@ class Physics {
                                             float maxDistance = kMaxQueryDistance,
                                             std::uint32_t layerMask = kAllLayers,
                                             QueryTriggers triggers = QueryTriggers::Collide);
-
-  // Internal: the matrix row of a layer without range checks (the broadphase reads it per pair).
-  static std::uint32_t MaskRow(int layer) { return s_matrix[layer & 31]; }
-
- private:
-  static std::uint32_t s_matrix[kLayerCount];
 };
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
-#include <algorithm>
-#include <string>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -12,8 +12,8 @@
 #include "engine/core/World.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/internal/PhysicsWorldImpl.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/PhysicsWorldImpl.h"
 
 namespace engine {
 
@@ -33,21 +33,18 @@ bool ChildShapesMayTouch(const btCollisionShape* a, const btCollisionShape* b) {
   return detail::CollidersMayTouch(*ra, *rb);
 }
 
-struct WorldEntry {
-  const World* world;
+}  // namespace
+
+// The physics world, which reads the settings, is declared after them so that it goes first.
+struct PhysicsWorld::SceneState {
+  PhysicsSettings settings;
   std::unique_ptr<PhysicsWorld> physics;
 };
 
-std::vector<WorldEntry>& Worlds() {
-  static std::vector<WorldEntry> worlds;
-  return worlds;
-}
-
-}  // namespace
-
 // ---- lifetime -------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Engine* engine) : m_impl(std::make_unique<Impl>(engine)) {
+PhysicsWorld::PhysicsWorld(Engine* engine, World& scene, const PhysicsSettings& settings)
+    : m_scene(&scene), m_settings(&settings), m_impl(std::make_unique<Impl>(engine, settings)) {
   gCompoundChildShapePairCallback = ChildShapesMayTouch;
   gCompoundCompoundChildShapePairCallback = ChildShapesMayTouch;
   if (engine) {
@@ -60,9 +57,8 @@ PhysicsWorld::PhysicsWorld(Engine* engine) : m_impl(std::make_unique<Impl>(engin
 PhysicsWorld::~PhysicsWorld() = default;
 
 PhysicsWorld* PhysicsWorld::Find(const World& world) {
-  for (const WorldEntry& e : Worlds())
-    if (e.world == &world) return e.physics.get();
-  return nullptr;
+  const SceneState* state = world.FindState<SceneState>();
+  return state ? state->physics.get() : nullptr;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -70,18 +66,27 @@ PhysicsWorld* PhysicsWorld::Current() {
   return Find(Engine::Current().world());
 }
 
+const PhysicsSettings& PhysicsWorld::SettingsOf(const World& world) {
+  static const PhysicsSettings defaults;
+  const SceneState* state = world.FindState<SceneState>();
+  return state ? state->settings : defaults;
+}
+
+PhysicsSettings& PhysicsWorld::EditSettings(World& world) {
+  return world.State<SceneState>().settings;
+}
+
 PhysicsWorld& PhysicsWorld::Acquire(World& world) {
-  if (PhysicsWorld* found = Find(world)) return *found;
+  SceneState& state = world.State<SceneState>();
+  if (state.physics) return *state.physics;
   Engine* engine = nullptr;
   if (Engine::HasCurrent() && &Engine::Current().world() == &world) engine = &Engine::Current();
   if (!engine)
     Log::Error(
         "physics components were enabled in a world that is not the current engine's: they will not move or "
         "report contacts. Create and run physics scenes in the engine constructed last.");
-  auto physics = std::unique_ptr<PhysicsWorld>(new PhysicsWorld(engine));
-  PhysicsWorld& ref = *physics;
-  Worlds().push_back({&world, std::move(physics)});
-  return ref;
+  state.physics.reset(new PhysicsWorld(engine, world, state.settings));
+  return *state.physics;
 }
 
 void PhysicsWorld::ReleaseIfEmpty() {
@@ -90,13 +95,10 @@ void PhysicsWorld::ReleaseIfEmpty() {
     m_impl->destroyPending = true;
     return;
   }
-  auto& worlds = Worlds();
-  auto it = std::find_if(worlds.begin(), worlds.end(),
-                         [this](const WorldEntry& e) { return e.physics.get() == this; });
-  if (it == worlds.end()) return;
-  // Move it out first: the list must be consistent while the world dies.
-  std::unique_ptr<PhysicsWorld> dying = std::move(it->physics);
-  worlds.erase(it);
+  SceneState* state = m_scene->FindState<SceneState>();
+  if (!state || state->physics.get() != this) return;
+  // Moved out first: the world reads as having no physics while this one dies.
+  std::unique_ptr<PhysicsWorld> dying = std::move(state->physics);
 }
 
 void PhysicsWorld::Step(float seconds) {
@@ -215,8 +217,8 @@ void PhysicsWorld::Register(Rigidbody& rigidbody) {
   if (*rigidbody.m_record || !rigidbody.attached() || !rigidbody.node().world()) return;
   Node& node = rigidbody.node();
   if (node.GetComponents<Rigidbody>().size() > 1) {
-    Log::Error("node '" + node.name() +
-               "' has more than one Rigidbody; only the first one is simulated. Remove the others.");
+    Log::Error("node '{}' has more than one Rigidbody; only the first one is simulated. Remove the others.",
+               node.name());
     if (node.GetComponent<Rigidbody>() != &rigidbody) return;
   }
   PhysicsWorld& physics = Acquire(*node.world());
@@ -278,8 +280,8 @@ void PhysicsWorld::MoveRequested(Rigidbody& rigidbody) {
 void PhysicsWorld::Register(CharacterJoint& joint) {
   if (*joint.m_record || !joint.attached() || !joint.node().world()) return;
   if (!joint.node().GetComponent<Rigidbody>())
-    Log::Error(NameOf(joint) +
-               " needs a Rigidbody on the same node to move; add one. The joint holds nothing until then.");
+    Log::Error("{} needs a Rigidbody on the same node to move; add one. The joint holds nothing until then.",
+               NameOf(joint));
   PhysicsWorld& physics = Acquire(*joint.node().world());
   physics.m_impl->joints.Add(joint, physics);
 }
@@ -306,18 +308,15 @@ bool PhysicsWorld::JointConnected(const CharacterJoint& joint) {
   return j && j->constraint;
 }
 
-// ---- settings ----------------------------------------------------------------------------------------------
+// ---- settings ------------------------------------------------------------------------------------------
 
-void PhysicsWorld::SettingsChanged() {
-  // Ending pairs calls handlers, which may end worlds: look each one up again.
-  std::vector<const World*> worlds;
-  for (const WorldEntry& e : Worlds()) worlds.push_back(e.world);
-  for (const World* w : worlds)
-    if (PhysicsWorld* physics = Find(*w)) physics->m_impl->ApplySettings();
+void PhysicsWorld::SettingsChanged(World& world) {
+  // Ending pairs calls handlers, which may end this physics world: nothing after it.
+  if (PhysicsWorld* physics = Find(world)) physics->m_impl->ApplySettings();
 }
 
 void PhysicsWorld::Impl::ApplySettings() {
-  dynamics.setGravity(detail::ToBt(Physics::gravity()));
+  dynamics.setGravity(detail::ToBt(settings.gravity()));
   bodies.ApplyWorldSettings();
   colliders.ApplyWorldSettings();
   contacts.EndPairsUnless(detail::CollidersMayTouch);

@@ -1,15 +1,18 @@
 #pragma once
-// PhysicsWorld: the simulation behind one scene World, built on Bullet. It exists while the world
-// holds anything physical: the first enabled Collider, Rigidbody or CharacterJoint creates it and
-// the last one to go takes it away (so it never outlives the engine whose frame steps it).
+// PhysicsWorld: the simulation behind one scene World. It exists while the world holds anything
+// physical: the first enabled Collider, Rigidbody or CharacterJoint creates it and the last one to
+// go takes it away. It is part of its World's own state (World::State), with the world's gravity
+// and layer matrix (PhysicsSettings.h): it never outlives its World, and the engine whose frame
+// steps it destroys the World first. Two worlds never see each other's bodies.
 //
 // Each physics step of the engine (FramePhase::PhysicsStep, every fixed step, after FixedUpdate
 // hooks) it: takes in node transforms and layers changed since the last step, advances the
 // simulation by the fixed step, writes the moved dynamic bodies back to their nodes, and tells the
 // colliders' nodes about contacts that began and ended (see Collider.h).
 //
-// Only the World of the current engine (Engine::Current()) gets stepped; physics components in
-// another engine's world are logged and stay still.
+// The engine that steps a world's physics is the one current (Engine::Current()) when its first
+// physics component is enabled, which must be the world's own engine; physics components enabled
+// in another engine's world are logged and stay still.
 //
 // Game code uses the components and Physics.h; this class is for the components themselves, for
 // tests and for benchmarks. Threading: main thread only.
@@ -21,6 +24,7 @@
 
 #include "engine/core/Vector.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -37,6 +41,15 @@ class PhysicsWorld {
   static PhysicsWorld* Find(const World& world);
   // Of the current engine's world; null without an engine or without physics in it.
   static PhysicsWorld* Current();
+
+  // A scene world's gravity and layer matrix: the defaults until the world has changed them.
+  static const PhysicsSettings& SettingsOf(const World& world);
+  // For changing them: made on first use, kept for the world's life. Call SettingsChanged after.
+  static PhysicsSettings& EditSettings(World& world);
+  // The world's gravity or layer matrix changed: its physics world, if it has one, takes it in now.
+  static void SettingsChanged(World& world);
+  // This physics world's own (its scene world's).
+  const PhysicsSettings& settings() const { return *m_settings; }
 
   ~PhysicsWorld();
   PhysicsWorld(const PhysicsWorld&) = delete;
@@ -78,16 +91,20 @@ class PhysicsWorld {
   static void Unregister(CharacterJoint& joint);
   static void JointChanged(CharacterJoint& joint);
   static bool JointConnected(const CharacterJoint& joint);
-  // Gravity or the layer matrix changed: every live world takes it in.
-  static void SettingsChanged();
 
   struct Impl;
 
  private:
-  explicit PhysicsWorld(Engine* engine);
+  // What a scene world keeps of physics (World::State): its settings and, while anything physical
+  // is in it, its PhysicsWorld.
+  struct SceneState;
+
+  PhysicsWorld(Engine* engine, World& scene, const PhysicsSettings& settings);
   static PhysicsWorld& Acquire(World& world);
   void ReleaseIfEmpty();
 
+  World* m_scene;
+  const PhysicsSettings* m_settings;
   std::unique_ptr<Impl> m_impl;
 };
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Node.h"
-#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/NodePose.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/BulletBridge.h"
+#include "engine/physics/internal/SettingChecks.h"
 
 namespace engine {
 namespace {
@@ -15,8 +17,17 @@ btRigidBody* Live(detail::BodyRecord* record) {
   return record && record->inWorld ? record->body.get() : nullptr;
 }
 
-float NonNegative(float v) {
-  return std::isfinite(v) ? std::max(0.0f, v) : 0.0f;
+using detail::CheckFinite;
+using detail::CheckPositive;
+
+bool Finite(Vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// Forces and moves come from code: a value that is not finite there is a bug in the caller.
+bool FiniteArgument(const Rigidbody& body, const char* call, Vec3 v) {
+  SPINFORGE_ASSERT(Finite(v), "{}: {}({}) is not finite", detail::NameOf(body), call, v.ToString());
+  return Finite(v);
 }
 
 }  // namespace
@@ -26,7 +37,7 @@ Rigidbody::~Rigidbody() {
 }
 
 void Rigidbody::SetMass(float kilograms) {
-  if (!std::isfinite(kilograms)) return;
+  if (!CheckFinite(*this, "mass", kilograms, m_mass)) return;
   kilograms = std::clamp(kilograms, 1e-7f, 1e9f);
   if (kilograms == m_mass) return;
   m_mass = kilograms;
@@ -34,12 +45,14 @@ void Rigidbody::SetMass(float kilograms) {
 }
 
 void Rigidbody::SetDrag(float perSecond) {
-  m_drag = NonNegative(perSecond);
+  if (!CheckFinite(*this, "drag", perSecond, m_drag)) return;
+  m_drag = std::max(0.0f, perSecond);
   SettingsChanged();
 }
 
 void Rigidbody::SetAngularDrag(float perSecond) {
-  m_angularDrag = NonNegative(perSecond);
+  if (!CheckFinite(*this, "angularDrag", perSecond, m_angularDrag)) return;
+  m_angularDrag = std::max(0.0f, perSecond);
   SettingsChanged();
 }
 
@@ -56,23 +69,27 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
 }
 
 void Rigidbody::SetMaxDepenetrationVelocity(float metresPerSecond) {
-  if (!(metresPerSecond > 0)) return;
+  if (!CheckPositive(*this, "maxDepenetrationVelocity", metresPerSecond, m_maxDepenetrationVelocity)) return;
   m_maxDepenetrationVelocity = metresPerSecond;
   SettingsChanged();
 }
 
 void Rigidbody::SetSleepVelocity(float metresPerSecond) {
-  m_sleepVelocity = NonNegative(metresPerSecond);
+  if (!CheckFinite(*this, "sleepVelocity", metresPerSecond, m_sleepVelocity)) return;
+  m_sleepVelocity = std::max(0.0f, metresPerSecond);
   SettingsChanged();
 }
 
 void Rigidbody::SetSleepAngularVelocity(float radiansPerSecond) {
-  m_sleepAngularVelocity = NonNegative(radiansPerSecond);
+  if (!CheckFinite(*this, "sleepAngularVelocity", radiansPerSecond, m_sleepAngularVelocity)) return;
+  m_sleepAngularVelocity = std::max(0.0f, radiansPerSecond);
   SettingsChanged();
 }
 
 void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
-  if (!(radiansPerSecond > 0) || !std::isfinite(radiansPerSecond)) return;
+  if (!CheckFinite(*this, "maxAngularVelocity", radiansPerSecond, m_maxAngularVelocity) ||
+      !CheckPositive(*this, "maxAngularVelocity", radiansPerSecond, m_maxAngularVelocity))
+    return;
   m_maxAngularVelocity = radiansPerSecond;
   SettingsChanged();
 }
@@ -88,6 +105,7 @@ Vec3 Rigidbody::velocity() const {
 }
 
 void Rigidbody::SetVelocity(Vec3 metresPerSecond) {
+  if (!CheckFinite(*this, "velocity", metresPerSecond, velocity())) return;
   m_velocity = metresPerSecond;
   btRigidBody* body = Live(*m_record);
   if (!body || m_isKinematic) return;
@@ -102,6 +120,7 @@ Vec3 Rigidbody::angularVelocity() const {
 }
 
 void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
+  if (!CheckFinite(*this, "angularVelocity", radiansPerSecond, angularVelocity())) return;
   m_angularVelocity = radiansPerSecond;
   btRigidBody* body = Live(*m_record);
   if (!body || m_isKinematic) return;
@@ -110,6 +129,7 @@ void Rigidbody::SetAngularVelocity(Vec3 radiansPerSecond) {
 }
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
+  if (!FiniteArgument(*this, "AddForce", force)) return;
   btRigidBody* body = Live(*m_record);
   if (!body || m_isKinematic) return;
   const btVector3 f = detail::ToBt(force);
@@ -131,6 +151,7 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
+  if (!FiniteArgument(*this, "AddTorque", torque)) return;
   btRigidBody* body = Live(*m_record);
   if (!body || m_isKinematic) return;
   const btVector3 t = detail::ToBt(torque);
@@ -153,11 +174,16 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 }
 
 void Rigidbody::MovePosition(Vec3 position) {
+  if (!FiniteArgument(*this, "MovePosition", position)) return;
   *m_movePosition = position;
   PhysicsWorld::MoveRequested(*this);
 }
 
 void Rigidbody::MoveRotation(Quat rotation) {
+  const bool finite = std::isfinite(rotation.x) && std::isfinite(rotation.y) && std::isfinite(rotation.z) &&
+                      std::isfinite(rotation.w);
+  SPINFORGE_ASSERT(finite, "{}: MoveRotation({}) is not finite", detail::NameOf(*this), rotation.ToString());
+  if (!finite) return;
   *m_moveRotation = rotation.Normalized();
   PhysicsWorld::MoveRequested(*this);
 }

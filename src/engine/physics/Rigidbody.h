@@ -25,6 +25,12 @@
 // otherwise spin about its length on the smallest impulse and never fall asleep). Friction between
 // any two solid surfaces is 0.6.
 //
+// Bad values. The settings and the velocities are also set from content files and the console, so
+// they are data: a value that is not a finite number (or a speed limit that is not above 0) is
+// logged, once per body, setting and value, and the setting keeps its value. Forces, torques and
+// moves come from code only: one that is not finite is a programmer error (asserted) and ignored.
+// Either way no NaN reaches the simulation, where it would spread to every body it touches.
+//
 // Threading: main thread only. Values set before the body is enabled are applied when it joins
 // the world; velocity reads as the value last set until then.
 

@@ -1,20 +1,13 @@
 #include "engine/physics/SphereCollider.h"
 
-#include <algorithm>
-
 namespace engine {
 
 void SphereCollider::SetCenter(Vec3 center) {
-  if (center == m_center) return;
-  m_center = center;
-  ShapeChanged();
+  SetShapeVector(m_center, center, "center");
 }
 
 void SphereCollider::SetRadius(float radius) {
-  radius = std::max(0.0f, radius);
-  if (radius == m_radius) return;
-  m_radius = radius;
-  ShapeChanged();
+  SetShapeLength(m_radius, radius, "radius");
 }
 
 ColliderShape SphereCollider::shape() const {

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Level, NearestPoint, ::testing::Values(
 using AreaMask = nav_test::LevelTest;
 
 TEST_F(AreaMask, MasksWithBitsAbove15AreRejectedWithOneClearMessage) {
+  engine::Log::ForgetOnce();  // each distinct message is written once per process
   NavMeshHit hit;
   for (int i = 0; i < 3; ++i) {
     EXPECT_FALSE(NavMesh::FindNearestPoint({30, 0, 0}, 1, 1 << 16, hit));

@@ -7,6 +7,7 @@
 
 #include "NavTestLevel.h"
 #include "engine/core/Quaternion.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 namespace {
 
@@ -21,6 +22,18 @@ using nav_test::AddSource;
 bool Walkable(Vec3 p, float range = 0.3f) {
   NavMeshHit hit;
   return NavMesh::FindNearestPoint(p, range, NavMesh::kAllAreas, hit);
+}
+
+// Loads a scene of one root "Level" holding a surface; build adds the rest during the load.
+NavMeshSurface* LoadLevel(testing_support::TestEngine& t,
+                          const std::function<void(engine::World&, engine::Node&, NavMeshSurface&)>& build) {
+  NavMeshSurface* surface = nullptr;
+  t.LoadScene([&](engine::World& world) {
+    engine::Node& root = world.CreateNode("Level");
+    surface = &root.AddComponent<NavMeshSurface>();
+    build(world, root, *surface);
+  });
+  return surface;
 }
 
 TEST(SurfaceSources, AreBakedInWorldSpaceFromUnderTheSurfaceOnly) {
@@ -62,10 +75,7 @@ TEST_P(SurfaceBadSource, IsSkippedWithAMessageAndTheRestBakes) {
   const BadSource& c = GetParam();
   nav_test::LogCapture log;
   testing_support::TestEngine t;
-  NavMeshSurface* surface = nullptr;
-  t.LoadScene([&](engine::World& world) {
-    engine::Node& root = world.CreateNode("Level");
-    surface = &root.AddComponent<NavMeshSurface>();
+  NavMeshSurface* surface = LoadLevel(t, [&](engine::World& world, engine::Node& root, NavMeshSurface&) {
     AddSource(world, root, "Ground", {}, NavMeshSourceShape::Quad).size = {20, 0, 20};
     auto& bad = AddSource(world, root, "Bad", {0, 0, 30}, NavMeshSourceShape::Quad);
     bad.size = {20, 0, 20};
@@ -127,12 +137,7 @@ TEST_P(SurfaceFailedBake, LeavesNoMeshAndSaysWhatToChange) {
   const FailedBake& c = GetParam();
   nav_test::LogCapture log;
   testing_support::TestEngine t;
-  NavMeshSurface* surface = nullptr;
-  t.LoadScene([&](engine::World& world) {
-    engine::Node& root = world.CreateNode("Level");
-    surface = &root.AddComponent<NavMeshSurface>();
-    c.build(world, root, *surface);
-  });
+  NavMeshSurface* surface = LoadLevel(t, c.build);
   EXPECT_FALSE(surface->hasData()) << c.what;
   EXPECT_FALSE(Walkable({0, 0, 0}, 50));
   ASSERT_FALSE(log.lines.empty()) << c.what;
@@ -236,6 +241,31 @@ TEST(SurfaceQueries, ACopiedLevelBakesItsOwnMeshAndTheNearestOneAnswers) {
   EXPECT_TRUE(original->hasData());
   EXPECT_FALSE(Walkable({230, 10, 0}, 1));
   EXPECT_TRUE(Walkable({30, 0, 0}));
+}
+
+// Two engines side by side (a test and its fixture, the game and a preview): the queries see the
+// current engine's world, an agent its own world, and a world that goes takes its surfaces along.
+TEST(SurfaceQueries, EachEngineSeesOnlyItsOwnWorldsSurfaces) {
+  testing_support::TestEngine first;
+  engine::NavMeshAgent* agent = nullptr;
+  first.LoadScene([&](engine::World& world) {
+    nav_test::BuildLevel(world);
+    engine::Node& walker = world.CreateNode("Walker");
+    walker.transform().SetPosition({-15, 0, 0});
+    agent = &walker.AddComponent<engine::NavMeshAgent>();
+  });
+  ASSERT_TRUE(agent->isOnNavMesh());
+  {
+    testing_support::TestEngine second;
+    second.LoadScene([](engine::World& world) { nav_test::BuildLevel(world, "Far", {500, 0, 0}); });
+    EXPECT_TRUE(Walkable({500, 0, 10}));
+    EXPECT_FALSE(Walkable({0, 0, 10}, 1)) << "the first world's level is not the current world's";
+    EXPECT_FALSE(agent->Warp({500, 0, 10})) << "an agent walks on its own world's meshes only";
+    EXPECT_TRUE(agent->Warp({-15, 0, 5}));
+    EXPECT_TRUE(agent->SetDestination({15, 0, 0}));
+  }
+  EXPECT_TRUE(Walkable({0, 0, 10})) << "the first engine is current again";
+  EXPECT_FALSE(Walkable({500, 0, 10}, 1)) << "the second world's surfaces went with it";
 }
 
 }  // namespace

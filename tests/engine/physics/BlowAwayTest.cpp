@@ -67,7 +67,7 @@ TEST_F(BlowAwayTest, DISABLED_SurveyOfAField) {
   float maxDistance = 0, lowest = 1e9f;
   for (int step = 1; step <= 1500; ++step) {
     Steps(1);
-    if (step == static_cast<int>(kSeparationSeconds / 0.02f))
+    if (step == StepsIn(kSeparationSeconds))
       for (auto& e : enemies) EndSeparation(e);
     for (auto& e : enemies)
       for (auto* body : e.bodies) {
@@ -86,7 +86,7 @@ TEST_F(BlowAwayTest, DISABLED_SurveyOfAField) {
         asleep += Asleep(e) ? 1 : 0;
         for (auto* body : e.bodies) movingBodies += body->IsSleeping() ? 0 : 1;
       }
-      std::printf("after %4.1f s: %d of %d enemies asleep, %zu bodies moving\n", 0.02 * step, asleep, count,
+      std::printf("after %4.1f s: %d of %d enemies asleep, %zu bodies moving\n", kStep * step, asleep, count,
                   movingBodies);
       // Which kinds are still moving, and how fast their fastest body goes.
       for (std::size_t i = 0; i < enemies.size() && step == 400; ++i) {
@@ -222,14 +222,14 @@ TEST_P(BlownAwayEnemy, ComesToRestOnTheGroundWithinItsReach) {
   Kill(world(), e, c.cut, c.blow, {std::cos(a), 0, std::sin(a)});
   const Reach reach = ReachOf(e, c.blow);
   const float bound = reach.seconds + 5.0f;
-  float asleepAt = -1, farthest = 0;
-  for (int step = 1; step <= static_cast<int>(bound / 0.02f) && asleepAt < 0; ++step) {
-    Steps(1);
-    if (step == static_cast<int>(kSeparationSeconds / 0.02f)) EndSeparation(e);
+  float farthest = 0;
+  int step = 0;
+  const float asleepAt = SecondsUntil(bound, [&] {
+    if (++step == StepsIn(kSeparationSeconds)) EndSeparation(e);
     for (auto* body : e.bodies)
       farthest = std::max(farthest, std::hypot(body->worldCenterOfMass().x, body->worldCenterOfMass().z));
-    if (Asleep(e)) asleepAt = 0.02f * static_cast<float>(step);
-  }
+    return Asleep(e);
+  });
   EXPECT_GT(asleepAt, 0) << "still moving after " << bound << " simulated seconds:\n" << DescribeMoving(e);
   // A joint sits at the end of its limb, so at worst it touches the floor; no limb's middle is
   // pushed into it.

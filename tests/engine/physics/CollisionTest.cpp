@@ -93,17 +93,10 @@ TEST_F(PhysicsTest, BallThrownUpOffTheGroundPartsOnceAndHitsAgainOnLanding) {
   EXPECT_EQ(groundLog.events, Events({"hit Ball", "part Ball", "hit Ball"}));
 }
 
-struct PartCase {
-  const char* name;
-  std::function<void(PhysicsTest&, Node& ground, Node& crate)> act;
-  bool partAtOnce;    // the ground hears of the end inside the call itself
-  bool crateToldToo;  // the crate's own node hears of the end
-};
-
-class CollisionPart : public PhysicsTest, public ::testing::WithParamInterface<PartCase> {};
+class CollisionPart : public PhysicsTest, public ::testing::WithParamInterface<Departure> {};
 
 TEST_P(CollisionPart, ColliderGoingAwayWhileTouchingEndsThePairOnce) {
-  const PartCase& c = GetParam();
+  const Departure& c = GetParam();
   Node& ground = Ground();
   Node& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1}, BodyKind::Dynamic);
   auto& groundLog = Log(ground);
@@ -112,13 +105,13 @@ TEST_P(CollisionPart, ColliderGoingAwayWhileTouchingEndsThePairOnce) {
   ASSERT_EQ(groundLog.events, Events({"hit Crate"}));
 
   c.act(*this, ground, crate);
-  if (c.partAtOnce) {
+  if (c.endAtOnce) {
     EXPECT_EQ(groundLog.events, Events({"hit Crate", "part Crate"})) << "told inside the call";
   }
   Seconds(1);
   EXPECT_EQ(groundLog.events, Events({"hit Crate", "part Crate"}));
   if (ContactLog* log = crateLog.Get()) {
-    if (c.crateToldToo) {
+    if (c.leavingToldToo) {
       EXPECT_EQ(log->events, Events({"hit Ground", "part Ground"}));
     } else {
       EXPECT_EQ(log->events, Events({"hit Ground"}));
@@ -128,43 +121,17 @@ TEST_P(CollisionPart, ColliderGoingAwayWhileTouchingEndsThePairOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, CollisionPart,
-    ::testing::Values(
-        PartCase{"CrateColliderDisabled",
-                 [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Collider>()->SetEnabled(false); },
-                 true, true},
-        PartCase{"GroundColliderDisabled",
-                 [](PhysicsTest&, Node& g, Node&) { g.GetComponent<engine::Collider>()->SetEnabled(false); },
-                 true, true},
-        PartCase{"CrateDeactivated", [](PhysicsTest&, Node&, Node& c) { c.SetActive(false); }, true, false},
-        PartCase{"CrateDestroyedAtEndOfFrame", [](PhysicsTest& f, Node&, Node& c) { f.t.world().Destroy(c); },
-                 false, false},
-        PartCase{"CrateDestroyedNow", [](PhysicsTest& f, Node&, Node& c) { f.t.world().DestroyImmediate(c); },
-                 true, false},
-        PartCase{
-            "CrateColliderComponentDestroyed",
-            [](PhysicsTest& f, Node&, Node& c) { f.t.world().Destroy(*c.GetComponent<engine::Collider>()); },
-            false, false},
-        PartCase{"CrateMovedToAnIgnoredLayer",
-                 [](PhysicsTest&, Node&, Node& c) {
-                   engine::Physics::IgnoreLayerCollision(0, 5);
-                   c.SetLayer(5);
-                 },
-                 false, true},
-        PartCase{"LayersStopColliding",
-                 [](PhysicsTest&, Node&, Node&) { engine::Physics::IgnoreLayerCollision(0, 0); }, true, true},
-        PartCase{
-            "CrateTurnedKinematic",
-            [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Rigidbody>()->SetIsKinematic(true); },
-            true, true},
-        PartCase{"CrateLostItsBody",
-                 [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Rigidbody>()->SetEnabled(false); },
-                 true, true},
-        PartCase{"CrateLiftedAway",
-                 [](PhysicsTest&, Node&, Node& c) {
-                   c.transform().SetPosition({0, 30, 0});
-                 },
-                 false, true}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+    ::testing::ValuesIn(Departures({
+        {"LeavingBodyTurnedKinematic",
+         [](PhysicsTest&, Node&, Node& c) { c.GetComponent<engine::Rigidbody>()->SetIsKinematic(true); },
+         true, true},
+        {"LeavingNodeLiftedAway",
+         [](PhysicsTest&, Node&, Node& c) {
+           c.transform().SetPosition({0, 30, 0});
+         },
+         false, true},
+    })),
+    DepartureName);
 
 TEST_F(PhysicsTest, HandlerDestroyingTheOtherSideAtTheEndLeavesNoCallForIt) {
   Node& ground = Ground();

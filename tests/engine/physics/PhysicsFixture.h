@@ -1,7 +1,8 @@
 #pragma once
-// A stepping fixture for the physics tests: a deterministic engine whose frames last exactly one
-// physics step (0.02 s), builders for the usual bodies and colliders, and a listener component
-// that records every contact call in order.
+// The physics tests' scene and fixture: a deterministic engine whose frames last exactly one
+// physics step (0.02 s), builders for the usual bodies and colliders, a listener component that
+// records every contact call in order, the ways a touching pair can come apart (shared by the
+// trigger and collision tests), and a capture of assert failures.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
@@ -24,6 +26,13 @@
 namespace physics_test {
 
 using engine::Vec3;
+
+// One physics step, seconds: the engine's fixed step, and one test frame.
+inline constexpr float kStep = 0.02f;
+// The whole steps in `seconds`, rounded.
+inline int StepsIn(float seconds) {
+  return static_cast<int>(seconds / kStep + 0.5f);
+}
 
 // Records contact calls as "enter X", "exit X", "hit X" and "part X" (X: the other collider's node).
 class ContactLog final : public engine::Component {
@@ -59,15 +68,15 @@ class ContactLog final : public engine::Component {
 
 enum class BodyKind { None, Kinematic, Dynamic };
 
-class PhysicsTest : public ::testing::Test {
+// A physics scene on a test engine (an empty scene is loaded into it): builders and stepping.
+// PhysicsTest is one on its own engine; a test of several engines makes one on each.
+class PhysicsScene {
  public:
-  void SetUp() override {
-    engine::Physics::ResetSettings();
-    t.LoadScene([](engine::World&) {});
+  explicit PhysicsScene(testing_support::TestEngine& engine) : m_engine(engine) {
+    engine.LoadScene([](engine::World&) {});
   }
-  void TearDown() override { engine::Physics::ResetSettings(); }
 
-  engine::World& world() { return t.world(); }
+  engine::World& world() { return m_engine.world(); }
   engine::PhysicsWorld* physics() { return engine::PhysicsWorld::Find(world()); }
 
   engine::Node& MakeNode(const std::string& name, Vec3 position = {}, int layer = 0) {
@@ -86,22 +95,15 @@ class PhysicsTest : public ::testing::Test {
 
   engine::Node& Box(const std::string& name, Vec3 position, Vec3 size, BodyKind kind = BodyKind::None,
                     bool trigger = false, int layer = 0) {
-    engine::Node& n = MakeNode(name, position, layer);
-    AddBody(n, kind);
-    auto& box = n.AddComponent<engine::BoxCollider>();
-    box.SetSize(size);
-    box.SetIsTrigger(trigger);
-    return n;
+    return WithCollider<engine::BoxCollider>(name, position, kind, trigger, layer,
+                                             [&](engine::BoxCollider& box) { box.SetSize(size); });
   }
 
   engine::Node& Sphere(const std::string& name, Vec3 position, float radius, BodyKind kind = BodyKind::None,
                        bool trigger = false, int layer = 0) {
-    engine::Node& n = MakeNode(name, position, layer);
-    AddBody(n, kind);
-    auto& sphere = n.AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(radius);
-    sphere.SetIsTrigger(trigger);
-    return n;
+    return WithCollider<engine::SphereCollider>(
+        name, position, kind, trigger, layer,
+        [&](engine::SphereCollider& sphere) { sphere.SetRadius(radius); });
   }
 
   // A static slab whose top face is at y = 0.
@@ -115,14 +117,110 @@ class PhysicsTest : public ::testing::Test {
   }
 
   // One frame is one physics step.
-  void Steps(int n) { t.Frames(n, 0.02); }
-  void Seconds(float s) { Steps(static_cast<int>(s / 0.02f + 0.5f)); }
+  void Steps(int n) { m_engine.Frames(n, kStep); }
+  void Seconds(float s) { Steps(StepsIn(s)); }
+  // Steps until done() holds after a step, for at most `limit` seconds; returns the simulated
+  // seconds that took, or -1.
+  template <class Done>
+  float SecondsUntil(float limit, Done done) {
+    for (int step = 1; step <= StepsIn(limit); ++step) {
+      Steps(1);
+      if (done()) return kStep * static_cast<float>(step);
+    }
+    return -1;
+  }
 
+ private:
+  template <class C, class Shape>
+  engine::Node& WithCollider(const std::string& name, Vec3 position, BodyKind kind, bool trigger, int layer,
+                             Shape shape) {
+    engine::Node& n = MakeNode(name, position, layer);
+    AddBody(n, kind);
+    auto& collider = n.AddComponent<C>();
+    shape(collider);
+    collider.SetIsTrigger(trigger);
+    return n;
+  }
+
+  testing_support::TestEngine& m_engine;
+};
+
+// The fixture's own engine, a base of its own so that it exists before the scene on it.
+struct OwnEngine {
   testing_support::TestEngine t;
+};
+
+// Gravity and the layer matrix are the engine's world's own: each test starts from the defaults.
+class PhysicsTest : public ::testing::Test, public OwnEngine, public PhysicsScene {
+ public:
+  PhysicsTest() : PhysicsScene(t) {}
 };
 
 inline std::vector<std::string> Events(std::initializer_list<const char*> list) {
   return {list.begin(), list.end()};
 }
+
+// A way for a touching pair to come apart: act() takes `leaving` away from `staying`.
+struct Departure {
+  const char* name;
+  std::function<void(PhysicsTest&, engine::Node& staying, engine::Node& leaving)> act;
+  bool endAtOnce;       // the staying side hears of the end inside the call itself
+  bool leavingToldToo;  // the leaving node hears of the end too
+};
+
+// The ways every kind of pair comes apart, then the extra ones of a kind.
+inline std::vector<Departure> Departures(std::initializer_list<Departure> extra) {
+  using engine::Node;
+  std::vector<Departure> all{
+      {"LeavingColliderDisabled",
+       [](PhysicsTest&, Node&, Node& l) { l.GetComponent<engine::Collider>()->SetEnabled(false); }, true,
+       true},
+      {"StayingColliderDisabled",
+       [](PhysicsTest&, Node& s, Node&) { s.GetComponent<engine::Collider>()->SetEnabled(false); }, true,
+       true},
+      {"LeavingNodeDeactivated", [](PhysicsTest&, Node&, Node& l) { l.SetActive(false); }, true, false},
+      {"LeavingNodeDestroyedAtEndOfFrame", [](PhysicsTest& f, Node&, Node& l) { f.world().Destroy(l); },
+       false, false},
+      {"LeavingNodeDestroyedNow", [](PhysicsTest& f, Node&, Node& l) { f.world().DestroyImmediate(l); }, true,
+       false},
+      {"LeavingColliderComponentDestroyed",
+       [](PhysicsTest& f, Node&, Node& l) { f.world().Destroy(*l.GetComponent<engine::Collider>()); }, false,
+       false},
+      {"LeavingNodeMovedToAnIgnoredLayer",
+       [](PhysicsTest&, Node&, Node& l) {
+         engine::Physics::IgnoreLayerCollision(0, 5);
+         l.SetLayer(5);
+       },
+       false, true},
+      {"LayersStopColliding", [](PhysicsTest&, Node&, Node&) { engine::Physics::IgnoreLayerCollision(0, 0); },
+       true, true},
+      {"LeavingBodyDisabled",
+       [](PhysicsTest&, Node&, Node& l) { l.GetComponent<engine::Rigidbody>()->SetEnabled(false); }, true,
+       true},
+  };
+  all.insert(all.end(), extra);
+  return all;
+}
+
+inline std::string DepartureName(const ::testing::TestParamInfo<Departure>& info) {
+  return info.param.name;
+}
+
+// Collects assert failures, instead of the default abort, while it lives.
+class AssertCapture {
+ public:
+  AssertCapture() {
+    m_previous =
+        engine::SetAssertHandler([this](const engine::AssertFailure& f) { messages.push_back(f.message); });
+  }
+  ~AssertCapture() { engine::SetAssertHandler(std::move(m_previous)); }
+  AssertCapture(const AssertCapture&) = delete;
+  AssertCapture& operator=(const AssertCapture&) = delete;
+
+  std::vector<std::string> messages;
+
+ private:
+  engine::AssertHandler m_previous;
+};
 
 }  // namespace physics_test

@@ -2,6 +2,8 @@
 // sweep means) and sphere casts, against a small fixed scene.
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <ostream>
 
 #include "PhysicsFixture.h"
 #include "engine/core/Log.h"
@@ -179,21 +181,50 @@ TEST_F(QueryScene, QueriesSeeNodesMovedSinceTheLastStepAndNotDisabledColliders) 
   EXPECT_EQ(Names(engine::Physics::RaycastAll({0, 0, 0}, {1, 0, 0}, 100, L9)), Events({"Sensor"}));
 }
 
-TEST_F(QueryScene, BrokenMeshIsReportedAndCollidesWithNothingUntilFixed) {
+struct BrokenMeshCase {
+  const char* name;
+  std::vector<Vec3> vertices;
+  std::vector<int> triangles;
+  const char* logged;
+};
+
+void PrintTo(const BrokenMeshCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class BrokenMesh : public QueryScene, public ::testing::WithParamInterface<BrokenMeshCase> {};
+
+TEST_P(BrokenMesh, IsReportedAndCollidesWithNothingUntilFixed) {
+  const BrokenMeshCase& c = GetParam();
+  const std::vector<Vec3> square{{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}};
   Node& wall = MakeNode("Wall", {0, 0, 10}, 11);
   auto& mesh = wall.AddComponent<engine::MeshCollider>();
   engine::Log::ClearCaptured();
-  mesh.SetMesh({{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}}, {0, 1, 2, 0, 2});
+  mesh.SetMesh(c.vertices, c.triangles);
   EXPECT_FALSE(engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 11));
   auto lines = engine::Log::Captured();
   ASSERT_FALSE(lines.empty());
   EXPECT_NE(lines.back().message.find("MeshCollider on 'Wall'"), std::string::npos);
-  EXPECT_NE(lines.back().message.find("not a multiple of 3"), std::string::npos);
-  mesh.SetTriangles({0, 1, 2, 0, 2, 3});
+  EXPECT_NE(lines.back().message.find(c.logged), std::string::npos) << lines.back().message;
+  mesh.SetMesh(square, {0, 1, 2, 0, 2, 3});
   auto hit = engine::Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, 1u << 11);
   ASSERT_TRUE(hit);
   EXPECT_NEAR(hit->distance, 10.0f, 1e-3f);
 }
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Meshes, BrokenMesh, ::testing::Values(
+    BrokenMeshCase{"TrianglesCut", {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}, {1, -1, 0}}, {0, 1, 2, 0, 2},
+                   "not a multiple of 3"},
+    BrokenMeshCase{"MissingVertex", {{-1, -1, 0}, {-1, 1, 0}, {1, 1, 0}}, {0, 1, 2, 0, 2, 3},
+                   "triangle index 3 names no vertex (there are 3)"},
+    // Bullet's tree quantises vertices into its bounds: a NaN one broke the queries near the mesh.
+    BrokenMeshCase{"VertexNotAPoint", {{-1, -1, 0}, {-1, 1, 0}, {1, kNaN, 0}, {1, -1, 0}}, {0, 1, 2, 0, 2, 3},
+                   "vertex 2 is (1"}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+// clang-format on
 
 TEST_F(QueryScene, ShapesFollowTheirSettersAndTheNodeScale) {
   Node& ball = Sphere("Ball", {0, 0, 10}, 0.5f, BodyKind::None, false, 11);

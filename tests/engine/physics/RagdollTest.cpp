@@ -167,11 +167,7 @@ TEST_P(RagdollDrop, DroppedRagdollComesToRestAndSleepsBySelf) {
   Node& root = world().Adopt(std::move(tree));
   // Asleep means Bullet found every limb slower than 1.6 m/s and 2.5 rad/s for 2 s on end: a limb
   // that shivers at a joint limit keeps the whole ragdoll from sleeping.
-  float asleepAt = -1;
-  for (int step = 1; step <= 400 && asleepAt < 0; ++step) {
-    Steps(1);
-    if (physics()->activeBodyCount() == 0) asleepAt = 0.02f * static_cast<float>(step);
-  }
+  const float asleepAt = SecondsUntil(8, [&] { return physics()->activeBodyCount() == 0; });
   EXPECT_GT(asleepAt, 0) << "still moving after 8 simulated seconds";
   ExpectAboveTheGround(root);
   Seconds(3);

@@ -43,17 +43,10 @@ TEST_F(PhysicsTest, TriggerEntersOnceStaysSilentAndExitsOnceByShapeNotBounds) {
   }
 }
 
-struct LeaveCase {
-  const char* name;
-  std::function<void(PhysicsTest&, Node& zone, Node& mover)> act;
-  bool exitAtOnce;    // the zone hears of the exit inside the call itself
-  bool moverToldToo;  // the mover's own node hears of the exit
-};
-
-class TriggerLeave : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+class TriggerLeave : public PhysicsTest, public ::testing::WithParamInterface<Departure> {};
 
 TEST_P(TriggerLeave, ColliderGoingAwayWhileInsideEndsThePairOnce) {
-  const LeaveCase& c = GetParam();
+  const Departure& c = GetParam();
   Node& zone = Box("Zone", {}, {4, 4, 4}, BodyKind::None, /*trigger=*/true);
   Node& mover = Sphere("Mover", {0.5f, 0, 0}, 0.5f, BodyKind::Kinematic);
   auto& zoneLog = Log(zone);
@@ -63,13 +56,13 @@ TEST_P(TriggerLeave, ColliderGoingAwayWhileInsideEndsThePairOnce) {
   ASSERT_EQ(moverLog->events, Events({"enter Zone"}));
 
   c.act(*this, zone, mover);
-  if (c.exitAtOnce) {
+  if (c.endAtOnce) {
     EXPECT_EQ(zoneLog.events, Events({"enter Mover", "exit Mover"})) << "told inside the call";
   }
   Steps(5);
   EXPECT_EQ(zoneLog.events, Events({"enter Mover", "exit Mover"}));
   if (ContactLog* log = moverLog.Get()) {
-    if (c.moverToldToo) {
+    if (c.leavingToldToo) {
       EXPECT_EQ(log->events, Events({"enter Zone", "exit Zone"}));
     } else {
       EXPECT_EQ(log->events, Events({"enter Zone"}));
@@ -79,40 +72,12 @@ TEST_P(TriggerLeave, ColliderGoingAwayWhileInsideEndsThePairOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Reasons, TriggerLeave,
-    ::testing::Values(
-        LeaveCase{"MoverColliderDisabled",
-                  [](PhysicsTest&, Node&, Node& m) { m.GetComponent<engine::Collider>()->SetEnabled(false); },
-                  true, true},
-        LeaveCase{"ZoneColliderDisabled",
-                  [](PhysicsTest&, Node& z, Node&) { z.GetComponent<engine::Collider>()->SetEnabled(false); },
-                  true, true},
-        LeaveCase{"MoverDeactivated", [](PhysicsTest&, Node&, Node& m) { m.SetActive(false); }, true, false},
-        LeaveCase{"MoverDestroyedAtEndOfFrame",
-                  [](PhysicsTest& f, Node&, Node& m) { f.t.world().Destroy(m); }, false, false},
-        LeaveCase{"MoverDestroyedNow",
-                  [](PhysicsTest& f, Node&, Node& m) { f.t.world().DestroyImmediate(m); }, true, false},
-        LeaveCase{
-            "MoverColliderComponentDestroyed",
-            [](PhysicsTest& f, Node&, Node& m) { f.t.world().Destroy(*m.GetComponent<engine::Collider>()); },
-            false, false},
-        LeaveCase{"MoverMovedToAnIgnoredLayer",
-                  [](PhysicsTest&, Node&, Node& m) {
-                    engine::Physics::IgnoreLayerCollision(0, 5);
-                    m.SetLayer(5);
-                  },
-                  false, true},
-        LeaveCase{"LayersStopColliding",
-                  [](PhysicsTest&, Node&, Node&) { engine::Physics::IgnoreLayerCollision(0, 0); }, true,
-                  true},
-        LeaveCase{
-            "ZoneTurnedSolid",
-            [](PhysicsTest&, Node& z, Node&) { z.GetComponent<engine::Collider>()->SetIsTrigger(false); },
-            true, true},
-        LeaveCase{
-            "MoverLostItsBody",
-            [](PhysicsTest&, Node&, Node& m) { m.GetComponent<engine::Rigidbody>()->SetEnabled(false); },
-            true, true}),
-    [](const auto& tc) { return std::string(tc.param.name); });
+    ::testing::ValuesIn(Departures({
+        {"StayingTriggerTurnedSolid",
+         [](PhysicsTest&, Node& z, Node&) { z.GetComponent<engine::Collider>()->SetIsTrigger(false); }, true,
+         true},
+    })),
+    DepartureName);
 
 TEST_F(PhysicsTest, ColliderSwitchedOffAndOnInsideExitsAndEntersAgain) {
   Node& zone = Box("Zone", {}, {4, 4, 4}, BodyKind::None, true);

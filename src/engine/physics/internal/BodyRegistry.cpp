@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/internal/JointSet.h"
 #include "engine/physics/internal/LimitedDepenetrationSolver.h"
-#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
@@ -86,7 +86,7 @@ void BodyRegistry::ApplySettings(BodyRecord& b) {
   int flags = body.getFlags();
   flags = rb.useGravity() ? flags & ~BT_DISABLE_WORLD_GRAVITY : flags | BT_DISABLE_WORLD_GRAVITY;
   body.setFlags(flags);
-  body.setGravity(rb.useGravity() ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
+  body.setGravity(rb.useGravity() ? ToBt(b.world->settings().gravity()) : btVector3(0, 0, 0));
   auto damping = [](float drag) { return std::clamp(1.0f - std::exp(-drag), 0.0f, 1.0f); };
   body.setDamping(damping(rb.drag()), damping(rb.angularDrag()));
   body.setSleepingThresholds(rb.sleepVelocity(), rb.sleepAngularVelocity());
@@ -205,7 +205,7 @@ void BodyRegistry::Rebuild(BodyRecord& b) {
 
   detail::UpdateBodyTag(b);
   m_dynamics.addRigidBody(&body);
-  body.setGravity(rb.useGravity() ? ToBt(Physics::gravity()) : btVector3(0, 0, 0));
+  body.setGravity(rb.useGravity() ? ToBt(b.world->settings().gravity()) : btVector3(0, 0, 0));
   b.inWorld = true;
   if (!b.kinematic) {
     body.setLinearVelocity(linear);

@@ -26,7 +26,9 @@
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 #include "engine/physics/NodePose.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/SettingChecks.h"
 
 namespace engine {
 
@@ -173,7 +175,7 @@ inline const ObjectTag* TagOf(const ColliderRecord& r) {
 inline bool CollidersMayTouch(const ColliderRecord& a, const ColliderRecord& b) {
   if (a.body && a.body == b.body) return false;
   if (!a.body && !b.body) return false;
-  if ((Physics::MaskRow(a.layer) & (1u << (b.layer & 31))) == 0) return false;
+  if ((a.world->settings().maskRow(a.layer) & (1u << (b.layer & 31))) == 0) return false;
   if (!a.trigger && !b.trigger) {
     bool aDynamic = a.body && !a.body->kinematic;
     bool bDynamic = b.body && !b.body->kinematic;
@@ -194,16 +196,11 @@ inline bool ObjectsMayTouch(const ObjectTag& a, const ObjectTag& b) {
 
 // ---- helpers shared by the world's parts ------------------------------------------------------
 
-// "Rigidbody on 'Hips'", for messages.
-inline std::string NameOf(const Component& c) {
-  return std::string(c.TypeName()) + " on '" + c.node().name() + "'";
-}
-
 // The layers that any of `bits` collides with.
-inline std::uint32_t MaskOfBits(std::uint32_t bits) {
+inline std::uint32_t MaskOfBits(const PhysicsSettings& settings, std::uint32_t bits) {
   std::uint32_t mask = 0;
-  for (int l = 0; l < Physics::kLayerCount; ++l)
-    if (bits & (1u << l)) mask |= Physics::MaskRow(l);
+  for (int l = 0; l < PhysicsSettings::kLayerCount; ++l)
+    if (bits & (1u << l)) mask |= settings.maskRow(l);
   return mask;
 }
 
@@ -212,7 +209,7 @@ inline void UpdateStandaloneTag(ColliderRecord& r) {
   r.tag.body = r.body;
   r.tag.collider = &r;
   r.tag.layerBits = 1u << (r.layer & 31);
-  r.tag.collideMask = Physics::MaskRow(r.layer);
+  r.tag.collideMask = r.world->settings().maskRow(r.layer);
   r.tag.trigger = r.trigger;
   r.tag.dynamic = r.body && !r.body->kinematic;
 }
@@ -224,7 +221,7 @@ inline void UpdateBodyTag(BodyRecord& b) {
   b.tag.layerBits = 0;
   for (const ColliderRecord* c : b.colliders)
     if (c->childIndex >= 0) b.tag.layerBits |= 1u << (c->layer & 31);
-  b.tag.collideMask = MaskOfBits(b.tag.layerBits);
+  b.tag.collideMask = MaskOfBits(b.world->settings(), b.tag.layerBits);
   b.tag.trigger = false;
   b.tag.dynamic = !b.kinematic;
   for (ColliderRecord* c : b.colliders)

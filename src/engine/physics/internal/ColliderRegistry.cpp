@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
-#include "engine/physics/internal/BodyRegistry.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/ShapeBuilder.h"
+#include "engine/physics/internal/BodyRegistry.h"
+#include "engine/physics/internal/ShapeBuilder.h"
 
 namespace engine {
 
@@ -162,9 +162,9 @@ BodyRecord* ColliderRegistry::BodyFor(const ColliderRecord& r, bool warn) const 
     BodyRecord* body = BodyRegistry::FindBodyFor(r.component->node());
     if (body && warn)
       Log::Warning(
-          NameOf(*r.component) + " is under the Rigidbody of '" + body->component->node().name() +
-          "': mesh colliders are static only, so it stays static and follows its node. Use primitive "
-          "colliders for the body's shape.");
+          "{} is under the Rigidbody of '{}': mesh colliders are static only, so it stays static and follows "
+          "its node. Use primitive colliders for the body's shape.",
+          NameOf(*r.component), body->component->node().name());
     return nullptr;
   }
   return BodyRegistry::FindBodyFor(r.component->node());

@@ -89,7 +89,8 @@ void JointSet::Connect(JointRecord& j) {
     connected = *connectedBody->m_record;
     if (!connected) return;  // waits for the connected body to be enabled
     if (connected == own) {
-      Log::Error(NameOf(joint) + " is connected to its own Rigidbody; connect it to the parent limb's body.");
+      Log::Error("{} is connected to its own Rigidbody; connect it to the parent limb's body.",
+                 NameOf(joint));
       return;
     }
   }

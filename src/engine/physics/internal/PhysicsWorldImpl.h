@@ -15,14 +15,14 @@
 #include <cstdint>
 
 #include "engine/core/Subscription.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/BodyRegistry.h"
 #include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/internal/ColliderRegistry.h"
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/JointSet.h"
 #include "engine/physics/internal/LayerPairFilter.h"
 #include "engine/physics/internal/LimitedDepenetrationSolver.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/internal/SceneIntake.h"
 #include "engine/physics/internal/SceneQueries.h"
 #include "engine/physics/internal/SleepAwareDynamicsWorld.h"
@@ -31,8 +31,8 @@
 namespace engine {
 
 struct PhysicsWorld::Impl {
-  explicit Impl(Engine* owner) : engine(owner) {
-    dynamics.setGravity(detail::ToBt(Physics::gravity()));
+  Impl(Engine* owner, const PhysicsSettings& sceneSettings) : engine(owner), settings(sceneSettings) {
+    dynamics.setGravity(detail::ToBt(settings.gravity()));
     // Sleeping bodies do not move; refreshing their bounds every step is what costs with many.
     dynamics.setForceUpdateAllAabbs(false);
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
@@ -46,7 +46,8 @@ struct PhysicsWorld::Impl {
     joints.Clear();
   }
 
-  Engine* engine;  // the one whose frame steps this world; null when it is not stepped
+  Engine* engine;                   // the one whose frame steps this world; null when it is not stepped
+  const PhysicsSettings& settings;  // the scene world's, which outlive this
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;

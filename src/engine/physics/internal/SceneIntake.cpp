@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "engine/physics/internal/BodyRegistry.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/internal/ColliderRegistry.h"
-#include "engine/physics/ContactTracker.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/ShapeBuilder.h"
+#include "engine/physics/internal/BodyRegistry.h"
+#include "engine/physics/internal/ColliderRegistry.h"
+#include "engine/physics/internal/ContactTracker.h"
+#include "engine/physics/internal/ShapeBuilder.h"
 
 namespace engine {
 

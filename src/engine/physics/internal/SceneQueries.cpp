@@ -4,9 +4,9 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletBridge.h"
 
 namespace engine {
 namespace {
@@ -126,6 +126,11 @@ struct Nearest {
   }
 };
 
+// Bullet hands hit normals in the hit object's frame unless told otherwise.
+btVector3 WorldNormal(const btCollisionObject& object, const btVector3& normal, bool inWorldSpace) {
+  return inWorldSpace ? normal : object.getWorldTransform().getBasis() * normal;
+}
+
 struct Sweep : btCollisionWorld::ConvexResultCallback {
   Filter filter{};
   Nearest nearest;
@@ -136,10 +141,8 @@ struct Sweep : btCollisionWorld::ConvexResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
     const ColliderRecord* record = RecordOf(r.m_hitCollisionObject, r.m_localShapeInfo);
     if (!filter.Accepts(record)) return m_closestHitFraction;
-    btVector3 normal = normalInWorldSpace
-                           ? r.m_hitNormalLocal
-                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    nearest.Offer(record, r.m_hitFraction, detail::FromBt(r.m_hitPointLocal), normal);
+    nearest.Offer(record, r.m_hitFraction, detail::FromBt(r.m_hitPointLocal),
+                  WorldNormal(*r.m_hitCollisionObject, r.m_hitNormalLocal, normalInWorldSpace));
     return m_closestHitFraction;  // unchanged: keep collecting every collider on the way
   }
 };
@@ -156,11 +159,8 @@ struct Ray : btCollisionWorld::RayResultCallback {
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
     const ColliderRecord* record = RecordOf(r.m_collisionObject, r.m_localShapeInfo);
     if (!filter.Accepts(record)) return m_closestHitFraction;
-    btVector3 normal = normalInWorldSpace
-                           ? r.m_hitNormalLocal
-                           : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    btVector3 point = from.lerp(to, r.m_hitFraction);
-    nearest.Offer(record, r.m_hitFraction, detail::FromBt(point), normal);
+    nearest.Offer(record, r.m_hitFraction, detail::FromBt(from.lerp(to, r.m_hitFraction)),
+                  WorldNormal(*r.m_collisionObject, r.m_hitNormalLocal, normalInWorldSpace));
     if (closestOnly) {
       m_closestHitFraction = r.m_hitFraction;
       m_collisionObject = r.m_collisionObject;
@@ -186,6 +186,21 @@ std::vector<RaycastHit> Sorted(const Nearest& nearest, float length, Vec3 direct
   for (const Nearest::Entry* e : entries)
     hits.push_back(MakeHit(*e->record, e->point, FacingCaster(e->normal, direction), e->fraction * length));
   return hits;
+}
+
+// Every collider along the ray (nearest first), or with closestOnly at least the nearest one: Bullet
+// then skips what lies beyond the nearest hit so far.
+std::vector<RaycastHit> CastRay(btCollisionWorld& world, Vec3 origin, Vec3 direction, float maxDistance,
+                                std::uint32_t layerMask, QueryTriggers triggers, bool closestOnly) {
+  float length = std::min(maxDistance, Physics::kMaxQueryDistance);
+  if (!(length > 0) || !Normalize(direction)) return {};
+  Ray ray;
+  ray.filter = {layerMask, triggers == QueryTriggers::Ignore};
+  ray.closestOnly = closestOnly;
+  ray.from = detail::ToBt(origin);
+  ray.to = detail::ToBt(origin + direction * length);
+  world.rayTest(ray.from, ray.to, ray);
+  return Sorted(ray.nearest, length, direction);
 }
 
 }  // namespace
@@ -225,29 +240,14 @@ std::vector<RaycastHit> SceneQueries::SphereCast(Vec3 origin, float radius, Vec3
 
 std::optional<RaycastHit> SceneQueries::Raycast(Vec3 origin, Vec3 direction, float maxDistance,
                                                 std::uint32_t layerMask, QueryTriggers triggers) const {
-  float length = std::min(maxDistance, Physics::kMaxQueryDistance);
-  if (!(length > 0) || !Normalize(direction)) return std::nullopt;
-  Ray ray;
-  ray.filter = {layerMask, triggers == QueryTriggers::Ignore};
-  ray.closestOnly = true;
-  ray.from = detail::ToBt(origin);
-  ray.to = detail::ToBt(origin + direction * length);
-  m_world.rayTest(ray.from, ray.to, ray);
-  std::vector<RaycastHit> hits = Sorted(ray.nearest, length, direction);
+  std::vector<RaycastHit> hits = CastRay(m_world, origin, direction, maxDistance, layerMask, triggers, true);
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }
 
 std::vector<RaycastHit> SceneQueries::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                                  std::uint32_t layerMask, QueryTriggers triggers) const {
-  float length = std::min(maxDistance, Physics::kMaxQueryDistance);
-  if (!(length > 0) || !Normalize(direction)) return {};
-  Ray ray;
-  ray.filter = {layerMask, triggers == QueryTriggers::Ignore};
-  ray.from = detail::ToBt(origin);
-  ray.to = detail::ToBt(origin + direction * length);
-  m_world.rayTest(ray.from, ray.to, ray);
-  return Sorted(ray.nearest, length, direction);
+  return CastRay(m_world, origin, direction, maxDistance, layerMask, triggers, false);
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include "engine/physics/internal/BodyRegistry.h"
 #include "engine/physics/internal/ColliderRegistry.h"
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 #include "engine/physics/internal/JointSet.h"
 #include "engine/physics/internal/SceneIntake.h"
 

@@ -1,4 +1,4 @@
-#include "engine/physics/ShapeBuilder.h"
+#include "engine/physics/internal/ShapeBuilder.h"
 
 #include <BulletCollision/CollisionShapes/btScaledBvhTriangleMeshShape.h>
 
@@ -9,8 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/internal/BulletBridge.h"
 
 namespace engine::detail {
 namespace {
@@ -62,17 +62,28 @@ bool BuildColliderShape(ColliderRecord& r, Vec3 scale) {
       const std::vector<int>& triangles = *s.triangles;
       if (triangles.empty() || vertices.empty()) break;
       if (triangles.size() % 3 != 0) {
-        Log::Error(NameOf(*r.component) + ": the triangle list has " + std::to_string(triangles.size()) +
-                   " indices, which is not a multiple of 3; give three vertex indices per triangle. The mesh "
-                   "collides with nothing until then.");
+        Log::Error(
+            "{}: the triangle list has {} indices, which is not a multiple of 3; give three vertex indices "
+            "per triangle. The mesh collides with nothing until then.",
+            NameOf(*r.component), triangles.size());
         break;
       }
       auto bad = std::find_if(triangles.begin(), triangles.end(),
                               [&](int i) { return i < 0 || static_cast<std::size_t>(i) >= vertices.size(); });
       if (bad != triangles.end()) {
-        Log::Error(NameOf(*r.component) + ": triangle index " + std::to_string(*bad) +
-                   " names no vertex (there are " + std::to_string(vertices.size()) +
-                   "); fix the mesh. It collides with nothing until then.");
+        Log::Error(
+            "{}: triangle index {} names no vertex (there are {}); fix the mesh. It collides with nothing "
+            "until then.",
+            NameOf(*r.component), *bad, vertices.size());
+        break;
+      }
+      // Bullet's tree quantises the vertices into its bounds: one NaN breaks every query near the mesh.
+      auto broken = std::find_if(vertices.begin(), vertices.end(), [](Vec3 v) {
+        return !(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z));
+      });
+      if (broken != vertices.end()) {
+        Log::Error("{}: vertex {} is {}, not a point; fix the mesh. It collides with nothing until then.",
+                   NameOf(*r.component), broken - vertices.begin(), broken->ToString());
         break;
       }
       h.vertices.reserve(vertices.size() * 3);

@@ -1,13 +1,13 @@
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 #include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/physics/internal/BulletBridge.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/internal/BulletBridge.h"
 
 namespace engine {
 namespace {
@@ -50,8 +50,7 @@ void TellNode(const Handle<Collider>& receiver, const Handle<Collider>& other, c
     try {
       call(*c);
     } catch (const std::exception& e) {
-      Log::Error(std::string(c->TypeName()) + " on '" + c->node().name() + "': " + hook +
-                 " failed: " + e.what());
+      Log::Error("{} on '{}': {} failed: {}", c->TypeName(), c->node().name(), hook, e.what());
     }
   }
 }
@@ -183,70 +182,50 @@ void ContactTracker::Update(btDispatcher& dispatcher, std::uint64_t step,
   for (const Event& e : begins) DeliverBegin(e);
 }
 
+// Side A first, then side B, each as "this" collider; the first side's handlers may have ended the
+// pair or destroyed either collider, so the second is told only when both are still there.
 void ContactTracker::DeliverBegin(const Event& event) {
-  auto it = m_pairs.find(event.key);
-  if (it == m_pairs.end() || it->second.trigger != event.pair.trigger) return;
-  Collider* a = event.pair.handleA.Get();
-  Collider* b = event.pair.handleB.Get();
-  if (!a || !b) return;
-  it->second.toldA = true;
-  if (event.pair.trigger) {
-    TellNode(event.pair.handleA, event.pair.handleB, "OnTriggerBegin",
-             [&](Component& c) { c.OnTriggerBegin(*b); });
-  } else {
+  for (const bool sideA : {true, false}) {
+    auto it = m_pairs.find(event.key);
+    if (it == m_pairs.end() || it->second.trigger != event.pair.trigger) return;
+    const Handle<Collider>& self = sideA ? event.pair.handleA : event.pair.handleB;
+    const Handle<Collider>& other = sideA ? event.pair.handleB : event.pair.handleA;
+    Collider* s = self.Get();
+    Collider* o = other.Get();
+    if (!s || !o) return;
+    (sideA ? it->second.toldA : it->second.toldB) = true;
+    if (event.pair.trigger) {
+      TellNode(self, other, "OnTriggerBegin", [&](Component& c) { c.OnTriggerBegin(*o); });
+      continue;
+    }
     Collision collision;
-    collision.thisCollider = a;
-    collision.collider = b;
-    collision.rigidbody = b->attachedRigidbody();
-    collision.relativeVelocity = event.relativeVelocity;
+    collision.thisCollider = s;
+    collision.collider = o;
+    collision.rigidbody = o->attachedRigidbody();
+    collision.relativeVelocity = sideA ? event.relativeVelocity : -event.relativeVelocity;
     collision.contacts = event.contacts;
-    TellNode(event.pair.handleA, event.pair.handleB, "OnCollisionBegin",
-             [&](Component& c) { c.OnCollisionBegin(collision); });
-  }
-  // The first side's handlers may have ended the pair or destroyed either collider.
-  it = m_pairs.find(event.key);
-  if (it == m_pairs.end() || it->second.trigger != event.pair.trigger) return;
-  a = event.pair.handleA.Get();
-  b = event.pair.handleB.Get();
-  if (!a || !b) return;
-  it->second.toldB = true;
-  if (event.pair.trigger) {
-    TellNode(event.pair.handleB, event.pair.handleA, "OnTriggerBegin",
-             [&](Component& c) { c.OnTriggerBegin(*a); });
-  } else {
-    Collision collision;
-    collision.thisCollider = b;
-    collision.collider = a;
-    collision.rigidbody = a->attachedRigidbody();
-    collision.relativeVelocity = -event.relativeVelocity;
-    collision.contacts = event.contacts;
-    for (ContactPoint& cp : collision.contacts) cp.normal = -cp.normal;
-    TellNode(event.pair.handleB, event.pair.handleA, "OnCollisionBegin",
-             [&](Component& c) { c.OnCollisionBegin(collision); });
+    if (!sideA)
+      for (ContactPoint& cp : collision.contacts) cp.normal = -cp.normal;
+    TellNode(self, other, "OnCollisionBegin", [&](Component& c) { c.OnCollisionBegin(collision); });
   }
 }
 
 void ContactTracker::DeliverEnd(const Pair& pair, bool tellA, bool tellB) {
-  Collider* a = pair.handleA.Get();
-  Collider* b = pair.handleB.Get();
-  if (!a || !b) return;
-  if (tellA) {
+  for (const bool sideA : {true, false}) {
+    // Side A's handlers may have destroyed either side.
+    Collider* a = pair.handleA.Get();
+    Collider* b = pair.handleB.Get();
+    if (!a || !b) return;
+    if (!(sideA ? tellA : tellB)) continue;
+    const Handle<Collider>& self = sideA ? pair.handleA : pair.handleB;
+    const Handle<Collider>& other = sideA ? pair.handleB : pair.handleA;
+    Collider& s = sideA ? *a : *b;
+    Collider& o = sideA ? *b : *a;
     if (pair.trigger)
-      TellNode(pair.handleA, pair.handleB, "OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(*b); });
+      TellNode(self, other, "OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(o); });
     else
-      TellNode(pair.handleA, pair.handleB, "OnCollisionEnd",
-               [&](Component& c) { c.OnCollisionEnd(EndOf(*a, *b)); });
+      TellNode(self, other, "OnCollisionEnd", [&](Component& c) { c.OnCollisionEnd(EndOf(s, o)); });
   }
-  if (!tellB) return;
-  // a's handlers may have destroyed either side.
-  a = pair.handleA.Get();
-  b = pair.handleB.Get();
-  if (!a || !b) return;
-  if (pair.trigger)
-    TellNode(pair.handleB, pair.handleA, "OnTriggerEnd", [&](Component& c) { c.OnTriggerEnd(*a); });
-  else
-    TellNode(pair.handleB, pair.handleA, "OnCollisionEnd",
-             [&](Component& c) { c.OnCollisionEnd(EndOf(*b, *a)); });
 }
 
 void ContactTracker::Insert(const Key& key, const Pair& pair) {
