@@ -181,8 +181,10 @@ void World::Reconcile(Component& c) {
     }
   } else {
     if (c.m_enabledNotified) {
+      const Handle<Component> alive(c);
       c.m_enabledNotified = false;
       Call(c, Hook::Disabled);
+      if (!alive) return;  // OnDisabled destroyed it at once
     }
     c.StopAllSequences();
   }

@@ -334,4 +334,38 @@ INSTANTIATE_TEST_SUITE_P(
             "OnDisabledWhileTheParentIsDestroyed", "disabled", false, {"killer", "victim", "bystander"}, 1}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
+class DestroysItsOwnNode : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DestroysItsOwnNode, InAnyHookWithoutBeingTouchedAgainWhileTheFrameGoesOn) {
+  const std::string hook = GetParam();
+  g_log.clear();
+  testing_support::TestEngine t;
+  engine::Handle<engine::Node> self;
+  t.LoadScene([&](engine::World& w) {
+    auto& actor = w.CreateNode("self").AddComponent<Actor>();
+    actor.label = "self";
+    actor.killIn = hook;
+    actor.victim = self = &actor.node();
+    auto& after = w.CreateNode("after").AddComponent<Actor>();
+    after.label = "after";
+    after.order = 1;
+  });
+  t.Step(0.02);
+  if (engine::Node* n = self.Get()) n->SetActive(false);  // OnDisabled
+  t.Step(0.02);
+
+  EXPECT_FALSE(self.Get());
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "self:destroyed"), 1);
+  auto gone = std::find(g_log.begin(), g_log.end(), "self:destroyed");
+  for (auto it = gone == g_log.end() ? gone : gone + 1; it != g_log.end(); ++it) {
+    EXPECT_NE(it->rfind("self:", 0), 0u) << *it;
+  }
+  EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "after:update"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, DestroysItsOwnNode,
+                         ::testing::Values("create", "enabled", "start", "fixed", "update", "post",
+                                           "disabled"),
+                         [](const auto& tc) { return std::string(tc.param); });
+
 }  // namespace
