@@ -33,13 +33,13 @@ bool Component::enabledInTree() const {
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
   if (!m_node || !m_node->world()) {
-    Log::Error(std::string(TypeName()) + ": a timed sequence can only run on a component of a scene node");
+    Log::Error("{}: a timed sequence can only run on a component of a scene node", TypeName());
     return {};
   }
   if (!m_node->activeInTree()) {
     // Matches what happens to running sequences when the node goes inactive.
-    Log::Warning(std::string(TypeName()) + " on '" + m_node->name() +
-                 "': a timed sequence was not started because the node is inactive");
+    Log::Warning("{} on '{}': a timed sequence was not started because the node is inactive", TypeName(),
+                 m_node->name());
     return {};
   }
   std::erase_if(m_sequences, [](const auto& w) { return w.expired(); });

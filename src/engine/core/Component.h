@@ -11,6 +11,9 @@
 //   FixedUpdate   each physics step, before the physics world advances.
 //   Update        each frame.
 //   PostUpdate    each frame, after every Update and the frame's sequences.
+//                 The world walks a component for these three only if its type (or a base between
+//                 it and Component) declares them: SPINFORGE_COMPONENT finds out when compiled, so a
+//                 component without frame hooks costs nothing per frame (see frameHooks()).
 //   OnDisabled    when disabled, when the node leaves the active hierarchy, or before destruction.
 //   OnDestroyed   once, when the component or its node is destroyed (only if OnCreate ran).
 //   OnTriggerBegin/End, OnCollisionBegin/End: physics contacts of colliders on this node.
@@ -22,8 +25,11 @@
 // provides Clone). Fields that must not be copied (subscriptions, run-time caches) go in
 // NotCopied<T>. A component holding handles into its own node tree overrides RemapReferences.
 
+#include <cstdint>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -70,6 +76,14 @@ struct NotCopied {
   const T& operator*() const { return value; }
 };
 
+// The per-frame hooks a component type declares, as bits of Component::frameHooks().
+enum FrameHook : std::uint8_t {
+  kFixedUpdateHook = 1 << 0,
+  kUpdateHook = 1 << 1,
+  kPostUpdateHook = 1 << 2,
+  kAllFrameHooks = kFixedUpdateHook | kUpdateHook | kPostUpdateHook,
+};
+
 class Component : public Object {
  public:
   Component();
@@ -83,7 +97,7 @@ class Component : public Object {
 
   bool enabled() const { return m_enabled; }
   void SetEnabled(bool enabled);
-  // Enabled and on a node that is active in the hierarchy.
+  // Enabled and on a node that is active in the hierarchy; cheap (the node keeps its flag).
   bool enabledInTree() const;
 
   // Lower runs earlier in every hook. The data bank's loader and the game manager use negative
@@ -92,6 +106,10 @@ class Component : public Object {
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual std::string_view TypeName() const = 0;
   virtual void RemapReferences(const ObjectRemap&) {}
+  // Which of FixedUpdate, Update and PostUpdate the type declares (FrameHook bits); the world calls
+  // only those. Fixed for a type: SPINFORGE_COMPONENT computes it when compiled. A type declared
+  // without the macro (directly or as a subclass of one with it) is walked for all three.
+  virtual unsigned frameHooks() const { return kAllFrameHooks; }
 
   virtual void OnCreate() {}
   virtual void OnEnabled() {}
@@ -126,22 +144,40 @@ class Component : public Object {
   std::vector<std::weak_ptr<SequenceState>> m_sequences;
 };
 
+namespace detail {
+// Each argument is the type of &Type::Hook: a pointer to Component's own (empty) hook unless Type or
+// a base between it and Component declares one.
+template <class Fixed, class Update, class Post>
+constexpr unsigned DeclaredFrameHooks() {
+  using Inherited = void (Component::*)();
+  return (std::is_same_v<Fixed, Inherited> ? 0u : unsigned{kFixedUpdateHook}) |
+         (std::is_same_v<Update, Inherited> ? 0u : unsigned{kUpdateHook}) |
+         (std::is_same_v<Post, Inherited> ? 0u : unsigned{kPostUpdateHook});
+}
+}  // namespace detail
+
 }  // namespace engine
 
-// Declares a concrete component type: its copy for Instantiate, its type name and its full type
-// name (namespace included, dot-separated). Leaves the class in public access.
+// Declares a concrete component type: its copy for Instantiate, its type name, its full type name
+// (namespace included, dot-separated) and the frame hooks it declares (all three for a subclass
+// declared without the macro, whose own hooks it cannot see). Leaves the class in public access.
 #define SPINFORGE_COMPONENT(Type) SPINFORGE_COMPONENT_FULL(Type, #Type)
-#define SPINFORGE_COMPONENT_FULL(Type, FullName)                \
- public:                                                        \
-  static constexpr std::string_view StaticTypeName() {          \
-    return #Type;                                               \
-  }                                                             \
-  static constexpr std::string_view FullTypeName() {            \
-    return FullName;                                            \
-  }                                                             \
-  std::unique_ptr<::engine::Component> Clone() const override { \
-    return std::make_unique<Type>(*this);                       \
-  }                                                             \
-  std::string_view TypeName() const override {                  \
-    return StaticTypeName();                                    \
+#define SPINFORGE_COMPONENT_FULL(Type, FullName)                                                       \
+ public:                                                                                               \
+  static constexpr std::string_view StaticTypeName() {                                                 \
+    return #Type;                                                                                      \
+  }                                                                                                    \
+  static constexpr std::string_view FullTypeName() {                                                   \
+    return FullName;                                                                                   \
+  }                                                                                                    \
+  std::unique_ptr<::engine::Component> Clone() const override {                                        \
+    return std::make_unique<Type>(*this);                                                              \
+  }                                                                                                    \
+  std::string_view TypeName() const override {                                                         \
+    return StaticTypeName();                                                                           \
+  }                                                                                                    \
+  unsigned frameHooks() const override {                                                               \
+    if (typeid(*this) != typeid(Type)) return ::engine::kAllFrameHooks;                                \
+    return ::engine::detail::DeclaredFrameHooks<decltype(&Type::FixedUpdate), decltype(&Type::Update), \
+                                                decltype(&Type::PostUpdate)>();                        \
   }

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -68,7 +70,7 @@ Subscription Engine::AddPhaseCallback(FramePhase phase, std::function<void()> ca
     try {
       callback();
     } catch (const std::exception& e) {
-      Log::Error(std::string("a frame callback failed: ") + e.what());
+      Log::Error("a frame callback failed: {}", e.what());
     }
   });
 }
@@ -158,12 +160,20 @@ float Time::TimeScale() {
   return Engine::Current().clock().timeScale;
 }
 void Time::SetTimeScale(float scale) {
+  // Clamping would let a NaN through and stop the clock for good.
+  SPINFORGE_ASSERT(!std::isnan(scale), "Time::SetTimeScale: the scale is NaN; the scale stays {}",
+                   Engine::Current().clock().timeScale);
+  if (std::isnan(scale)) return;  // an assert handler that returns (tests) gets here
   Engine::Current().clock().timeScale = std::clamp(scale, 0.0f, 100.0f);
 }
 float Time::FixedDeltaTime() {
   return Engine::Current().clock().fixedDeltaTime;
 }
 void Time::SetFixedDeltaTime(float seconds) {
+  // std::max would quietly turn a NaN into 0 and stop physics.
+  SPINFORGE_ASSERT(!std::isnan(seconds), "Time::SetFixedDeltaTime: the step is NaN; the step stays {} s",
+                   Engine::Current().clock().fixedDeltaTime);
+  if (std::isnan(seconds)) return;  // an assert handler that returns (tests) gets here
   Engine::Current().clock().fixedDeltaTime = std::max(0.0f, seconds);
 }
 std::uint64_t Time::FrameCount() {

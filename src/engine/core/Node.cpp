@@ -15,22 +15,29 @@ Node::~Node() {
   m_components.clear();
 }
 
-bool Node::activeInTree() const {
-  for (const Node* n = this; n; n = n->m_parent)
-    if (!n->m_active) return false;
-  return true;
+void Node::RefreshActiveInTree() {
+  const bool now = m_active && (!m_parent || m_parent->m_activeInTree);
+  // The children's flags follow from this one: nothing below changes when it does not.
+  if (now == m_activeInTree) return;
+  m_activeInTree = now;
+  for (const auto& c : m_children) c->RefreshActiveInTree();
+}
+
+void Node::LinkParent(Node* parent) {
+  m_parent = parent;
+  RefreshActiveInTree();
 }
 
 void Node::SetActive(bool active) {
   if (m_active == active) return;
   m_active = active;
+  RefreshActiveInTree();
   if (m_world) m_world->Reconcile(*this);
 }
 
 void Node::SetLayer(int layer) {
   if (layer < 0 || layer > 31) {
-    Log::Error("node '" + name() + "': layer " + std::to_string(layer) +
-               " is outside 0..31; the layer stays " + std::to_string(m_layer));
+    Log::Error("node '{}': layer {} is outside 0..31; the layer stays {}", name(), layer, m_layer);
     return;
   }
   m_layer = layer;
@@ -71,22 +78,22 @@ std::unique_ptr<Node> Node::DetachChild(Node& child) {
   if (it == m_children.end()) return nullptr;
   std::unique_ptr<Node> owned = std::move(*it);
   m_children.erase(it);
-  owned->m_parent = nullptr;
+  owned->LinkParent(nullptr);
   return owned;
 }
 
 void Node::SetParent(Node* parent, bool worldPositionStays) {
   if (parent == m_parent) return;
   if (parent && parent->IsChildOf(*this)) {
-    Log::Error("node '" + name() + "' cannot become a child of its own descendant '" + parent->name() + "'");
+    Log::Error("node '{}' cannot become a child of its own descendant '{}'", name(), parent->name());
     return;
   }
   if (parent && parent->m_world != m_world) {
-    Log::Error("node '" + name() + "' cannot be parented to '" + parent->name() + "' of another world");
+    Log::Error("node '{}' cannot be parented to '{}' of another world", name(), parent->name());
     return;
   }
   if (!parent && !m_world) {
-    Log::Error("node '" + name() + "' is outside any world and has no root to move to; SetParent ignored");
+    Log::Error("node '{}' is outside any world and has no root to move to; SetParent ignored", name());
     return;
   }
   Vec3 pos = m_transform.position();
@@ -100,11 +107,11 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     self = m_world->ReleaseRoot(*this);
   }
   if (!self) {
-    Log::Error("node '" + name() + "' has no owner to move it from; SetParent ignored");
+    Log::Error("node '{}' has no owner to move it from; SetParent ignored", name());
     return;
   }
   if (parent) {
-    self->m_parent = parent;
+    self->LinkParent(parent);
     parent->m_children.push_back(std::move(self));
     m_persistent = false;
   } else {
@@ -125,7 +132,7 @@ Node& Node::AddChild(std::unique_ptr<Node> child) {
   assert(child && !child->m_parent && !child->m_world && "AddChild takes a tree outside any world");
   if (m_world) return m_world->Adopt(std::move(child), this);
   Node& ref = *child;
-  child->m_parent = this;
+  child->LinkParent(this);
   m_children.push_back(std::move(child));
   return ref;
 }
@@ -149,6 +156,7 @@ std::unique_ptr<Node> Node::CopyInto(ObjectRemap& remap) const {
   auto copy = std::make_unique<Node>(name());
   remap.Add(this, copy.get());
   copy->m_active = m_active;
+  copy->RefreshActiveInTree();  // a root until its parent's copy links it
   copy->m_layer = m_layer;
   copy->m_tag = m_tag;
   copy->m_transform.CopyLocalFrom(m_transform);
@@ -160,7 +168,7 @@ std::unique_ptr<Node> Node::CopyInto(ObjectRemap& remap) const {
   }
   for (const auto& child : m_children) {
     std::unique_ptr<Node> cc = child->CopyInto(remap);
-    cc->m_parent = copy.get();
+    cc->LinkParent(copy.get());
     copy->m_children.push_back(std::move(cc));
   }
   return copy;

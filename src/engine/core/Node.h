@@ -56,9 +56,10 @@ class Node final : public Object {
   bool IsChildOf(const Node& ancestor) const;
   Node& root();
 
-  // Activation.
+  // Activation. A node is active in the tree when it and every ancestor are active; the flag is kept
+  // up to date by SetActive and by every change of parent, so reading it costs nothing.
   bool active() const { return m_active; }
-  bool activeInTree() const;
+  bool activeInTree() const { return m_activeInTree; }
   void SetActive(bool active);
 
   // Layer 0..31 (out-of-range values are logged and ignored); tag is free text, "Untagged" by default.
@@ -137,6 +138,9 @@ class Node final : public Object {
   void Attach(std::unique_ptr<Component> component);
   std::unique_ptr<Node> CopyInto(ObjectRemap& remap) const;
   std::unique_ptr<Node> DetachChild(Node& child);
+  // Every change of m_parent goes through here, so that the activity flags below follow it.
+  void LinkParent(Node* parent);
+  void RefreshActiveInTree();
 
   World* m_world = nullptr;
   Node* m_parent = nullptr;
@@ -146,6 +150,7 @@ class Node final : public Object {
   std::string m_tag = "Untagged";
   int m_layer = 0;
   bool m_active = true;
+  bool m_activeInTree = true;  // m_active and the parent's m_activeInTree (true at a root)
   bool m_persistent = false;
   bool m_destroyRequested = false;
 };

@@ -28,8 +28,8 @@ const std::string& SceneManager::activeSceneName() const {
 
 void SceneManager::LoadScene(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
-    Log::Error("LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (it has " +
-               std::to_string(sceneCount()) + " scenes); nothing loaded");
+    Log::Error("LoadScene: build index {} is not in the build list (it has {} scenes); nothing loaded",
+               buildIndex, sceneCount());
     return;
   }
   m_pending = buildIndex;
@@ -44,8 +44,8 @@ void SceneManager::ApplyPendingLoad() {
 
 bool SceneManager::LoadSceneNow(int buildIndex) {
   if (buildIndex < 0 || buildIndex >= sceneCount()) {
-    Log::Error("LoadScene: build index " + std::to_string(buildIndex) + " is not in the build list (it has " +
-               std::to_string(sceneCount()) + " scenes); nothing loaded");
+    Log::Error("LoadScene: build index {} is not in the build list (it has {} scenes); nothing loaded",
+               buildIndex, sceneCount());
     return false;
   }
   World& world = m_engine.world();
@@ -55,7 +55,7 @@ bool SceneManager::LoadSceneNow(int buildIndex) {
     try {
       m_scenes[buildIndex].builder(world);
     } catch (const std::exception& e) {
-      Log::Error("scene '" + m_scenes[buildIndex].name + "' failed to build: " + e.what());
+      Log::Error("scene '{}' failed to build: {}", m_scenes[buildIndex].name, e.what());
     }
   }
   m_active = buildIndex;

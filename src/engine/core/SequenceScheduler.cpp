@@ -62,14 +62,13 @@ void SequenceScheduler::Resume(const std::shared_ptr<SequenceState>& state) {
   state->running = false;
   if (state->error) {
     std::string owner = "a sequence";
-    if (Component* c = state->owner.Get())
-      owner = std::string(c->TypeName()) + " on '" + c->node().name() + "'";
+    if (Component* c = state->owner.Get()) owner = fmt::format("{} on '{}'", c->TypeName(), c->node().name());
     try {
       std::rethrow_exception(state->error);
     } catch (const std::exception& e) {
-      Log::Error("a timed sequence of " + owner + " failed and was ended: " + e.what());
+      Log::Error("a timed sequence of {} failed and was ended: {}", owner, e.what());
     } catch (...) {
-      Log::Error("a timed sequence of " + owner + " failed with an unknown error and was ended");
+      Log::Error("a timed sequence of {} failed with an unknown error and was ended", owner);
     }
     state->error = nullptr;
     state->finished = true;

@@ -32,10 +32,12 @@ class Time {
   static double UnscaledTime();
   static double RealtimeSinceStartup();
   static float TimeScale();
-  // Clamped to [0, 100]; a negative scale would run time backwards.
+  // Clamped to [0, 100]; a negative scale would run time backwards. A NaN is a caller's error
+  // (asserted); the scale stays as it was.
   static void SetTimeScale(float scale);
   static float FixedDeltaTime();
-  // Negative values are taken as 0; a step of 0 runs no physics steps at all.
+  // Negative values are taken as 0; a step of 0 runs no physics steps at all. A NaN is a caller's
+  // error (asserted); the step stays as it was.
   static void SetFixedDeltaTime(float seconds);
   static std::uint64_t FrameCount();
 };

@@ -27,6 +27,19 @@ void ForEachNode(Node& node, Fn&& fn) {
 
 }  // namespace
 
+// Registers a list for as long as it is walked: Forget leaves a null in it instead of shifting it,
+// so the walk neither calls a component destroyed meanwhile nor skips or repeats a living one.
+class World::Walk {
+ public:
+  Walk(World& world, std::vector<Component*>& list) : m_world(world) { m_world.m_walks.push_back(&list); }
+  ~Walk() { m_world.m_walks.pop_back(); }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+ private:
+  World& m_world;
+};
+
 std::size_t detail::NextWorldStateIndex() {
   static std::size_t next = 0;
   return next++;
@@ -46,18 +59,17 @@ Node& World::CreateNode(std::string name, Node* parent) {
   Node& node = *owned;
   node.m_world = this;
   if (parent && parent->world() == this) {
-    owned->m_parent = parent;
+    owned->LinkParent(parent);
     parent->m_children.push_back(std::move(owned));
   } else {
-    if (parent)
-      Log::Error("CreateNode: the parent '" + parent->name() + "' is not in this world; made a root");
+    if (parent) Log::Error("CreateNode: the parent '{}' is not in this world; made a root", parent->name());
     m_roots.push_back(std::move(owned));
   }
   return node;
 }
 
 void World::AdoptRoot(std::unique_ptr<Node> node) {
-  node->m_parent = nullptr;
+  node->LinkParent(nullptr);
   m_roots.push_back(std::move(node));
 }
 
@@ -113,8 +125,8 @@ void World::Call(Component& c, Hook hook) {
   } catch (const std::exception& e) {
     static const char* names[] = {"OnCreate", "OnEnabled",  "Start",      "FixedUpdate",
                                   "Update",   "PostUpdate", "OnDisabled", "OnDestroyed"};
-    Log::Error(std::string(c.TypeName()) + " on '" + c.node().name() + "': " + names[static_cast<int>(hook)] +
-               " failed: " + e.what());
+    Log::Error("{} on '{}': {} failed: {}", c.TypeName(), c.node().name(), names[static_cast<int>(hook)],
+               e.what());
   }
 }
 
@@ -123,11 +135,20 @@ void World::OnComponentAttached(Component& c) {
 }
 
 void World::Reconcile(Node& subtree) {
-  ForEachNode(subtree, [this](Node& n) {
-    std::vector<Component*> components;
-    for (const auto& c : n.components()) components.push_back(c.get());
-    for (Component* c : components) Reconcile(*c);
-  });
+  // The hooks run here may destroy nodes and components of this subtree at once.
+  const Handle<Node> self(subtree);
+  std::vector<Component*> components;
+  for (const auto& c : subtree.components()) components.push_back(c.get());
+  {
+    Walk walk(*this, components);
+    for (Component* c : components)
+      if (c) Reconcile(*c);
+  }
+  if (!self) return;
+  std::vector<Handle<Node>> children;
+  for (const auto& child : subtree.children()) children.emplace_back(child.get());
+  for (const auto& child : children)
+    if (Node* n = child.Get()) Reconcile(*n);
 }
 
 void World::Reconcile(Component& c) {
@@ -142,7 +163,9 @@ void World::Reconcile(Component& c) {
       }
       c.m_created = true;
       m_incoming.push_back(&c);
+      const Handle<Component> alive(c);
       Call(c, Hook::Create);
+      if (!alive) return;  // OnCreate destroyed it at once
     }
     bool should = c.m_enabled && node.activeInTree();
     if (should && !c.m_enabledNotified) {
@@ -158,8 +181,10 @@ void World::Reconcile(Component& c) {
     }
   } else {
     if (c.m_enabledNotified) {
+      const Handle<Component> alive(c);
       c.m_enabledNotified = false;
       Call(c, Hook::Disabled);
+      if (!alive) return;  // OnDisabled destroyed it at once
     }
     c.StopAllSequences();
   }
@@ -171,15 +196,31 @@ void World::EndBatch() {
     auto queue = std::move(m_batchQueue);
     m_batchQueue.clear();
     std::stable_sort(queue.begin(), queue.end(), ByOrder);
-    for (Component* c : queue) Reconcile(*c);
+    Walk walk(*this, queue);
+    for (Component* c : queue)
+      if (c) Reconcile(*c);
   }
+}
+
+bool World::Walking(const std::vector<Component*>& list) const {
+  return std::find(m_walks.begin(), m_walks.end(), &list) != m_walks.end();
 }
 
 void World::MergeIncoming() {
   if (m_incoming.empty()) return;
-  m_live.insert(m_live.end(), m_incoming.begin(), m_incoming.end());
+  // A pass run from inside another leaves the newcomers for the next one.
+  if (Walking(m_fixedUpdates) || Walking(m_updates) || Walking(m_postUpdates)) return;
+  std::sort(m_incoming.begin(), m_incoming.end(), ByOrder);
+  auto merge = [this](std::vector<Component*>& list, unsigned hook) {
+    const std::size_t sorted = list.size();
+    for (Component* c : m_incoming)
+      if (c->frameHooks() & hook) list.push_back(c);
+    std::inplace_merge(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(sorted), list.end(), ByOrder);
+  };
+  merge(m_fixedUpdates, kFixedUpdateHook);
+  merge(m_updates, kUpdateHook);
+  merge(m_postUpdates, kPostUpdateHook);
   m_incoming.clear();
-  std::stable_sort(m_live.begin(), m_live.end(), ByOrder);
 }
 
 void World::RunStarts() {
@@ -187,7 +228,9 @@ void World::RunStarts() {
     auto pending = std::move(m_pendingStart);
     m_pendingStart.clear();
     std::stable_sort(pending.begin(), pending.end(), ByOrder);
+    Walk walk(*this, pending);
     for (Component* c : pending) {
+      if (!c) continue;
       c->m_queuedForStart = false;
       if (c->m_started || !c->enabledInTree()) continue;
       c->m_started = true;
@@ -196,25 +239,25 @@ void World::RunStarts() {
   }
 }
 
-void World::RunPass(Hook hook) {
+void World::RunPass(Hook hook, std::vector<Component*>& list) {
   MergeIncoming();
-  // m_live does not grow during the pass (new components wait in m_incoming) and nothing is
-  // removed from it before FlushDestroyed.
-  const std::size_t count = m_live.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    Component* c = m_live[i];
-    if (c->m_started && c->enabledInTree()) Call(*c, hook);
+  {
+    // The list does not grow during the pass: new components wait in m_incoming.
+    Walk walk(*this, list);
+    for (Component* c : list)
+      if (c && c->m_started && c->enabledInTree()) Call(*c, hook);
   }
+  if (!Walking(list)) std::erase(list, nullptr);
 }
 
 void World::RunFixedUpdate() {
-  RunPass(Hook::FixedUpdate);
+  RunPass(Hook::FixedUpdate, m_fixedUpdates);
 }
 void World::RunUpdate() {
-  RunPass(Hook::Update);
+  RunPass(Hook::Update, m_updates);
 }
 void World::RunPostUpdate() {
-  RunPass(Hook::PostUpdate);
+  RunPass(Hook::PostUpdate, m_postUpdates);
 }
 
 // ---- destruction ----------------------------------------------------------------------------
@@ -232,32 +275,61 @@ void World::Destroy(Component& component) {
 }
 
 void World::Forget(const std::vector<Component*>& gone) {
-  if (gone.empty()) return;
-  std::unordered_set<const Component*> set(gone.begin(), gone.end());
-  auto dead = [&](const Component* c) { return set.count(c) != 0; };
-  std::erase_if(m_live, dead);
+  std::unordered_set<const Component*> set;
+  unsigned hooks = 0;
+  for (Component* c : gone)
+    if (c) {
+      set.insert(c);
+      hooks |= c->frameHooks();
+    }
+  if (set.empty()) return;
+  auto dead = [&](const Component* c) { return c && set.count(c) != 0; };
+  for (std::vector<Component*>* walked : m_walks)
+    for (Component*& c : *walked)
+      if (dead(c)) c = nullptr;
+  // A list being walked keeps its nulls until its pass ends; the others close up now.
+  auto drop = [&](std::vector<Component*>& list, unsigned hook) {
+    if ((hooks & hook) && !Walking(list)) std::erase_if(list, dead);
+  };
+  drop(m_fixedUpdates, kFixedUpdateHook);
+  drop(m_updates, kUpdateHook);
+  drop(m_postUpdates, kPostUpdateHook);
   std::erase_if(m_incoming, dead);
   std::erase_if(m_pendingStart, dead);
   std::erase_if(m_batchQueue, dead);
 }
 
 void World::DestroyImmediate(Node& node) {
+  const Handle<Node> alive(node);
+  auto collect = [&node](std::vector<Component*>& out) {
+    ForEachNode(node, [&](Node& n) {
+      for (const auto& c : n.components()) out.push_back(c.get());
+    });
+  };
   std::vector<Component*> components;
-  ForEachNode(node, [&](Node& n) {
-    for (const auto& c : n.components()) components.push_back(c.get());
-  });
-  for (Component* c : components) {
-    if (c->m_enabledNotified) {
-      c->m_enabledNotified = false;
-      Call(*c, Hook::Disabled);
+  collect(components);
+  {
+    // The hooks may destroy other parts of this tree, or all of it, at once.
+    Walk walk(*this, components);
+    for (std::size_t i = 0; i < components.size(); ++i) {
+      if (Component* c = components[i]; c && c->m_enabledNotified) {
+        c->m_enabledNotified = false;
+        Call(*c, Hook::Disabled);
+      }
+      if (Component* c = components[i]) c->StopAllSequences();
     }
-    c->StopAllSequences();
+    for (Component* c : components)
+      if (c && c->m_created) {
+        c->m_created = false;
+        Call(*c, Hook::Destroyed);
+      }
   }
-  for (Component* c : components)
-    if (c->m_created) {
-      c->m_created = false;
-      Call(*c, Hook::Destroyed);
-    }
+  if (!alive) {
+    Forget(components);
+    return;
+  }
+  // Components the hooks added go with the tree too.
+  collect(components);
   Forget(components);
   // A hook above may have moved the node; release it from wherever it now is.
   std::unique_ptr<Node> owned = node.parent() ? node.parent()->DetachChild(node) : ReleaseRoot(node);
@@ -265,15 +337,19 @@ void World::DestroyImmediate(Node& node) {
 }
 
 void World::DestroyComponentNow(Component& c) {
+  // Either hook may destroy the component's node at once, and the component with it.
+  const Handle<Component> alive(c);
   if (c.m_enabledNotified) {
     c.m_enabledNotified = false;
     Call(c, Hook::Disabled);
   }
+  if (!alive) return;
   c.StopAllSequences();
   if (c.m_created) {
     c.m_created = false;
     Call(c, Hook::Destroyed);
   }
+  if (!alive) return;
   Forget({&c});
   Node& node = *c.m_node;
   auto it = std::find_if(node.m_components.begin(), node.m_components.end(),
@@ -325,9 +401,10 @@ Node& World::Adopt(std::unique_ptr<Node> tree, Node* parent) {
   Node& node = *tree;
   SetWorld(node);
   if (parent && parent->world() == this) {
-    tree->m_parent = parent;
+    tree->LinkParent(parent);
     parent->m_children.push_back(std::move(tree));
   } else {
+    tree->LinkParent(nullptr);
     m_roots.push_back(std::move(tree));
   }
   Reconcile(node);

@@ -4,7 +4,11 @@
 //
 // Structural changes are safe at any time: components created during a pass first run in a
 // later pass, destruction is deferred to the end of the frame, and the passes walk lists that
-// nothing inserts into while they run.
+// nothing inserts into while they run. A component destroyed at once during a pass (DestroyImmediate,
+// a scene unload) is not called again by it.
+//
+// Each frame hook has its own list, ordered like every hook (ExecutionOrder, then creation), of the
+// components whose type declares that hook (Component::frameHooks()): a pass walks only those.
 //
 // Threading: main thread only. Owned by the Engine.
 
@@ -137,12 +141,14 @@ class World {
 
  private:
   enum class Hook { Create, Enabled, Start, FixedUpdate, Update, PostUpdate, Disabled, Destroyed };
+  class Walk;
   void Call(Component& c, Hook hook);
   void EndBatch();
   void MergeIncoming();
+  bool Walking(const std::vector<Component*>& list) const;
   void Forget(const std::vector<Component*>& gone);
   void DestroyComponentNow(Component& component);
-  void RunPass(Hook hook);
+  void RunPass(Hook hook, std::vector<Component*>& list);
   void SetWorld(Node& node);
 
   struct StateSlotBase {
@@ -156,13 +162,18 @@ class World {
   SequenceScheduler& m_scheduler;
   // Declared before the roots so that it is still there while they are torn down.
   std::vector<std::unique_ptr<StateSlotBase>> m_state;  // by detail::WorldStateIndex<T>()
-  std::vector<std::size_t> m_stateOrder;                  // indices in order of first use
+  std::vector<std::size_t> m_stateOrder;                // indices in order of first use
   std::vector<std::unique_ptr<Node>> m_roots;
-  std::vector<Component*> m_live;      // created, sorted by (execution order, creation order)
+  // Created components whose type declares the hook, sorted by (execution order, creation order).
+  std::vector<Component*> m_fixedUpdates;
+  std::vector<Component*> m_updates;
+  std::vector<Component*> m_postUpdates;
   std::vector<Component*> m_incoming;  // created since the last pass
   std::vector<Component*> m_pendingStart;
   std::vector<Component*> m_batchQueue;
   std::vector<Handle<Object>> m_pendingDestroy;
+  // Lists being walked now (innermost last); a component destroyed meanwhile leaves a null in them.
+  std::vector<std::vector<Component*>*> m_walks;
   int m_batchDepth = 0;
   std::uint64_t m_nextCreateOrder = 1;
   bool m_tearingDown = false;

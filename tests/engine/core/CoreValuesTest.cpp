@@ -1,8 +1,10 @@
 // Time, random, transforms, scenes and the log: the engine values components read.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
+#include "engine/core/Assert.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -41,6 +43,28 @@ TEST(Clock, ScaledAndUnscaledTimeAndPhysicsStepsFollowTheTimeScale) {
   t.Step(5.0);
   EXPECT_FLOAT_EQ(engine::Time::UnscaledDeltaTime(), 1.0f / 3.0f);
   EXPECT_EQ(steps, 5 + 16);
+}
+
+TEST(Clock, ANaNTimeScaleOrStepIsACallersErrorAndChangesNothing) {
+  testing_support::TestEngine t;
+  engine::Time::SetTimeScale(0.5f);
+  engine::Time::SetFixedDeltaTime(0.01f);
+  std::vector<std::string> failures;
+  auto previous =
+      engine::SetAssertHandler([&](const engine::AssertFailure& f) { failures.push_back(f.message); });
+  engine::Time::SetTimeScale(std::nanf(""));
+  engine::Time::SetFixedDeltaTime(std::nanf(""));
+  engine::SetAssertHandler(std::move(previous));
+  ASSERT_EQ(failures.size(), 2u);
+  EXPECT_NE(failures[0].find("the scale is NaN; the scale stays 0.5"), std::string::npos) << failures[0];
+  EXPECT_NE(failures[1].find("the step is NaN; the step stays 0.01 s"), std::string::npos) << failures[1];
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+  EXPECT_FLOAT_EQ(engine::Time::FixedDeltaTime(), 0.01f) << "a NaN step used to become 0 and stop physics";
+  // The clock still runs: 0.04 s at half speed fills two 0.01 s steps.
+  int steps = 0;
+  auto counter = t.engine.AddPhaseCallback(engine::FramePhase::PhysicsStep, [&] { ++steps; });
+  t.Step(0.04);
+  EXPECT_EQ(steps, 2);
 }
 
 TEST(SharedRandom, RangesAndSeededRepeatability) {
