@@ -30,9 +30,7 @@ void TextDataLink::OnEnabled() {
     WarnMissingListenerSource(*this, "data", "the text is never set");
     return;
   }
-  m_relay->Subscribe(asset->Key(), ListenerRelay<AnyValue>::Handler::Bind<&TextDataLink::OnDataChange>(this),
-                     &DataProvider<AnyValue>::RegisterOnValueChange,
-                     &DataProvider<AnyValue>::UnregisterOnValueChange);
+  SubscribeRelay<&TextDataLink::OnDataChange>(asset->Key(), this);
   AnyValue current;
   try {
     current = asset->RawValue();
@@ -42,14 +40,6 @@ void TextDataLink::OnEnabled() {
     return;
   }
   OnDataChange(current);
-}
-
-void TextDataLink::OnDisabled() {
-  m_relay->Unsubscribe();
-}
-
-void TextDataLink::OnDestroyed() {
-  m_relay->Unsubscribe();
 }
 
 void TextDataLink::RemapReferences(const engine::ObjectRemap& remap) {

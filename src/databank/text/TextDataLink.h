@@ -22,14 +22,13 @@
 #include <string_view>
 
 #include "databank/core/AnyValue.h"
-#include "databank/listeners/ListenerRelay.h"
+#include "databank/listeners/BankListener.h"
 #include "databank/assets/ScriptableDataBase.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
-class TextDataLink : public engine::Component {
+class TextDataLink : public BankListener<AnyValue> {
   SPINFORGE_COMPONENT_FULL(TextDataLink, "ZelvoGames.Internal.DataBank.TextDataLink")
   static constexpr std::string_view MenuName() { return "DataBank/DataListener/TextDataLink"; }
 
@@ -46,17 +45,11 @@ class TextDataLink : public engine::Component {
   void OnDataChange(const AnyValue& value);
 
   void OnEnabled() override;
-  void OnDisabled() override;
-  void OnDestroyed() override;
   void RemapReferences(const engine::ObjectRemap& remap) override;
-
-  // Whether the link is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
 
  private:
   std::string Context() const;
 
-  engine::NotCopied<ListenerRelay<AnyValue>> m_relay;
   // The last bad-format message logged, so a bad format is reported once, not at every change.
   std::string m_lastWarning;
 };
