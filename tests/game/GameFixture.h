@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "databank/core/ResetDataBank.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -30,6 +31,8 @@ class GameFixture : public ::testing::Test {
     engine::Haptics::Reset();
     ZelvoGames::Sdk::ZelvoHub::Instance().bridge().ClearReports();
     engine::PreferenceStore::SetCurrent(prefs.get());
+    // Lines written once per process must be written again in each case that looks for them.
+    engine::Log::ForgetOnce();
   }
   ~GameFixture() override {
     GameManager::playerStats.reset();
