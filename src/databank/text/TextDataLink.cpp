@@ -12,15 +12,13 @@ namespace ZelvoGames::Internal::DataBank {
 TextDataLink::~TextDataLink() = default;
 
 std::string TextDataLink::Context() const {
-  return attached() ? "TextDataLink on node '" + node().name() + "'" : std::string("TextDataLink");
+  return attached() ? fmt::format("TextDataLink on node '{}'", node().name()) : std::string("TextDataLink");
 }
 
 void TextDataLink::OnDataChange(const AnyValue& value) {
   CompositeFormat::Result result = CompositeFormat::Apply(format, value);
-  if (!result.ok() && result.error != m_lastWarning) {
-    engine::Log::Warning(Context() + ": " + result.error + "; the text shows the format unchanged");
-    m_lastWarning = result.error;
-  }
+  // Once per link node and fault (the fault names the format), not at every change.
+  if (!result.ok()) engine::Log::WarningOnce("{}: {}; the text shows the format unchanged", Context(), result.error);
   onDataChanged.Invoke(std::move(result.text));
 }
 
@@ -35,8 +33,8 @@ void TextDataLink::OnEnabled() {
   try {
     current = asset->RawValue();
   } catch (const MissingKeyError& error) {
-    engine::Log::Warning(Context() + ": the text waits for the first change of the data asset \"" +
-                         asset->name() + "\", because there is " + error.what());
+    engine::Log::Warning("{}: the text waits for the first change of the data asset \"{}\", because there is {}",
+                         Context(), asset->name(), error.what());
     return;
   }
   OnDataChange(current);

@@ -5,7 +5,7 @@
 //
 // format is a composite format with the one item {0} (see CompositeFormat): "{0}" shows the bare
 // value, "Coins: {0:N0}" or "{0:P0}" format it. A bad format sends the format text unchanged and
-// logs one warning naming it (again only when the format or its fault changes).
+// logs one warning naming the link's node and the format, once for each such fault.
 //
 // data must be set, and hold a value, when the link is enabled; otherwise it logs a warning naming
 // the component and node: without an asset it stays silent until it is enabled again, and with an
@@ -49,9 +49,6 @@ class TextDataLink : public BankListener<AnyValue> {
 
  private:
   std::string Context() const;
-
-  // The last bad-format message logged, so a bad format is reported once, not at every change.
-  std::string m_lastWarning;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank
