@@ -80,8 +80,8 @@ PropertyMeta ActionEntry(const Member& member, const rttr::type& scanned) {
   entry.Invoke = [member](PropertyMeta::Target target) {
     if (const std::size_t count = member.parameterCount(); count != 0) {
       engine::Log::Error(
-          "Debuggable action \"{}\" of {} takes {} argument(s), but the console calls actions with none. Remove "
-          "its parameters or its DebuggableActionAttribute.",
+          "Debuggable action \"{}\" of {} takes {} argument(s), but the console calls actions with none. "
+          "Remove its parameters or its DebuggableActionAttribute.",
           member.name, Registry::FullName(member.declaringType), count);
       return;
     }

@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/events/EventSystem.h"
 #include "engine/rendering/Screen.h"
+#include "engine/ui/events/EventSystem.h"
 
 namespace ZelvoGames::Internal::Utilities {
 

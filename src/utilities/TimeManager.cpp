@@ -48,14 +48,15 @@ bool TimeManager::Valid(const char* operation, float target, float d1, float d2,
   // engine's clock for good; a NaN duration would make a wait that never ends.
   constexpr std::string_view kIgnored = "The request was ignored; the time scale is left as it was.";
   if (!std::isfinite(target)) {
-    engine::Log::Warning("TimeManager.{}: the time scale target is {}; give a number (it is clamped to 0..1). {}",
-                         operation, target, kIgnored);
+    engine::Log::Warning(
+        "TimeManager.{}: the time scale target is {}; give a number (it is clamped to 0..1). {}", operation,
+        target, kIgnored);
     return false;
   }
   if (std::isnan(d1) || std::isnan(d2) || std::isnan(d3)) {
     engine::Log::Warning(
-        "TimeManager.{}: a duration is NaN; give seconds of real time (0 or less skips that part). {}", operation,
-        kIgnored);
+        "TimeManager.{}: a duration is NaN; give seconds of real time (0 or less skips that part). {}",
+        operation, kIgnored);
     return false;
   }
   return true;

@@ -21,7 +21,8 @@ void StringScriptableData::Concatenate(const std::string& obj) {
 }
 
 std::string StringScriptableData::Format(std::string_view format) const {
-  return CompositeFormat::ApplyOrWarn(format, AnyValue(Value()), fmt::format("StringScriptableData \"{}\"", name()));
+  return CompositeFormat::ApplyOrWarn(format, AnyValue(Value()),
+                                      fmt::format("StringScriptableData \"{}\"", name()));
 }
 
 }  // namespace ZelvoGames::Internal::DataBank

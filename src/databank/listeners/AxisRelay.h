@@ -31,7 +31,8 @@ inline std::array<float, 3> AxesOf(const engine::Vec3& v) {
 }
 
 template <class V, class... Axes>
-void RelayWithAxes(engine::Component& listener, const V& value, engine::CallbackList<V>& whole, Axes&... axes) {
+void RelayWithAxes(engine::Component& listener, const V& value, engine::CallbackList<V>& whole,
+                   Axes&... axes) {
   // A copy: the argument may refer to state that a callback changes.
   const V v = value;
   const auto parts = AxesOf(v);

@@ -38,7 +38,6 @@ class EventListener : public BankListener<> {
 
  private:
   void Relay();
-
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

@@ -18,15 +18,16 @@ std::string Describe(const engine::Component& listener) {
 
 void WarnEmptyListenerKey(const engine::Component& listener, std::string_view field) {
   engine::Log::Warning(
-      "{}: {} has no key, so it follows the key \"\", which nothing uses; set {}'s key to the name of the value "
-      "or event to follow",
+      "{}: {} has no key, so it follows the key \"\", which nothing uses; set {}'s key to the name of the "
+      "value or event to follow",
       Describe(listener), field, field);
 }
 
 void WarnMissingListenerSource(const engine::Component& listener, std::string_view field,
                                std::string_view consequence) {
-  engine::Log::Warning("{}: {} is not set or its asset no longer exists, so {}; point {} at the asset to follow",
-                       Describe(listener), field, consequence, field);
+  engine::Log::Warning(
+      "{}: {} is not set or its asset no longer exists, so {}; point {} at the asset to follow",
+      Describe(listener), field, consequence, field);
 }
 
 }  // namespace ZelvoGames::Internal::DataBank

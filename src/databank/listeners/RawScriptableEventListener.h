@@ -9,8 +9,8 @@
 
 #include <string_view>
 
-#include "databank/core/AnyValue.h"
 #include "databank/assets/BaseScriptableEvent.h"
+#include "databank/core/AnyValue.h"
 #include "databank/listeners/BankListener.h"
 #include "engine/core/CallbackList.h"
 

@@ -26,7 +26,8 @@ class ScriptableDataListener : public BankListener<T> {
   virtual void OnRaiseEvents(const T& value) = 0;
 
   void OnEnabled() override {
-    if (D* data = m_data.Get()) this->template SubscribeRelay<&ScriptableDataListener::OnRaiseEvents>(data->Key(), this);
+    if (D* data = m_data.Get())
+      this->template SubscribeRelay<&ScriptableDataListener::OnRaiseEvents>(data->Key(), this);
   }
 };
 

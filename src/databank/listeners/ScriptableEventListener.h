@@ -10,8 +10,8 @@
 
 #include <string_view>
 
-#include "databank/listeners/BankListener.h"
 #include "databank/assets/ScriptableEvent.h"
+#include "databank/listeners/BankListener.h"
 #include "engine/core/CallbackList.h"
 
 namespace ZelvoGames::Internal::DataBank {

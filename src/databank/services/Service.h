@@ -30,9 +30,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "databank/core/TypeName.h"
 #include "databank/services/ServiceBase.h"
 #include "databank/services/ServiceProvider.h"
-#include "databank/core/TypeName.h"
 #include "databank/services/UpdateProxy.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -56,8 +56,8 @@ class Service : public ServiceBase {
     T* self = dynamic_cast<T*>(this);
     if (!self) {
       engine::Log::Error(
-          "service asset \"{}\" cannot be registered as the service {}, because it is not one: derive its class "
-          "from {} (or register it under a type it is)",
+          "service asset \"{}\" cannot be registered as the service {}, because it is not one: derive its "
+          "class from {} (or register it under a type it is)",
           name(), FullServiceName(), FullServiceName());
       return;
     }
@@ -69,8 +69,8 @@ class Service : public ServiceBase {
             engine.scenes().OnSceneLoaded([this, &engine](int) { OnAnySceneLoaded(engine.world()); });
       } else {
         engine::Log::Warning(
-            "service asset \"{}\" was enabled while no engine runs, so it will not start: enable it after the "
-            "engine is constructed",
+            "service asset \"{}\" was enabled while no engine runs, so it will not start: enable it after "
+            "the engine is constructed",
             name());
       }
     }

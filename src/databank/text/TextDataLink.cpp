@@ -1,9 +1,9 @@
 #include "databank/text/TextDataLink.h"
 
-#include "databank/text/CompositeFormat.h"
 #include "databank/core/DataProvider.h"
-#include "databank/listeners/ListenerMessages.h"
 #include "databank/core/MissingKeyError.h"
+#include "databank/listeners/ListenerMessages.h"
+#include "databank/text/CompositeFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -18,7 +18,8 @@ std::string TextDataLink::Context() const {
 void TextDataLink::OnDataChange(const AnyValue& value) {
   CompositeFormat::Result result = CompositeFormat::Apply(format, value);
   // Once per link node and fault (the fault names the format), not at every change.
-  if (!result.ok()) engine::Log::WarningOnce("{}: {}; the text shows the format unchanged", Context(), result.error);
+  if (!result.ok())
+    engine::Log::WarningOnce("{}: {}; the text shows the format unchanged", Context(), result.error);
   onDataChanged.Invoke(std::move(result.text));
 }
 
@@ -33,8 +34,9 @@ void TextDataLink::OnEnabled() {
   try {
     current = asset->RawValue();
   } catch (const MissingKeyError& error) {
-    engine::Log::Warning("{}: the text waits for the first change of the data asset \"{}\", because there is {}",
-                         Context(), asset->name(), error.what());
+    engine::Log::Warning(
+        "{}: the text waits for the first change of the data asset \"{}\", because there is {}", Context(),
+        asset->name(), error.what());
     return;
   }
   OnDataChange(current);

@@ -21,9 +21,9 @@
 #include <string>
 #include <string_view>
 
+#include "databank/assets/ScriptableDataBase.h"
 #include "databank/core/AnyValue.h"
 #include "databank/listeners/BankListener.h"
-#include "databank/assets/ScriptableDataBase.h"
 #include "engine/core/CallbackList.h"
 
 namespace ZelvoGames::Internal::DataBank {

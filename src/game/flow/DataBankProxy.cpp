@@ -11,8 +11,8 @@ void DataBankProxy::OnCreate() {
     auto [it, inserted] = _dataBankLinks.emplace(asset->name(), asset);
     if (!inserted)
       engine::Log::Error(
-          "data assets: two assets in the resource folder \"data\" are named \"{}\"; asset names are data-bank "
-          "keys and must be unique. Rename one; the first one loaded is used",
+          "data assets: two assets in the resource folder \"data\" are named \"{}\"; asset names are "
+          "data-bank keys and must be unique. Rename one; the first one loaded is used",
           asset->name());
   }
 }

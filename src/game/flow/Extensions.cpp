@@ -7,8 +7,8 @@
 
 void Extensions::AddInt(Datakeys key, int amount) {
   const int value = Get<int>(key);
-  const ZelvoGames::Internal::DataBank::HeldInt sum = ZelvoGames::Internal::DataBank::HoldInIntRange(
-      std::int64_t{value} + amount);
+  const ZelvoGames::Internal::DataBank::HeldInt sum =
+      ZelvoGames::Internal::DataBank::HoldInIntRange(std::int64_t{value} + amount);
   if (sum.held)
     engine::Log::WarningOnce("Datakeys {}: the value would pass the {} int; it is held at {}", ToString(key),
                              amount > 0 ? "largest" : "smallest", sum.value);

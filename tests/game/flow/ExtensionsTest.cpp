@@ -67,14 +67,14 @@ TEST_P(AddIntTest, SumsStopAtTheEndsOfTheIntRangeAndSaySoNamingTheKey) {
   EXPECT_EQ(HeldReports("CoinsAmount"), c.reported ? 1 : 0) << log.All();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Extensions, AddIntTest,
-    ::testing::Values(AddCase{"InRange", 5, 7, 12, false}, AddCase{"UpToTheLargest", kMax - 7, 7, kMax, false},
-                      AddCase{"PastTheLargest", kMax - 3, 10, kMax, true},
-                      AddCase{"AtTheLargest", kMax, 1, kMax, true},
-                      AddCase{"PastTheSmallest", kMin + 1, -5, kMin, true},
-                      AddCase{"NegativeInRange", 3, -5, -2, false}),
-    [](const auto& row) { return row.param.name; });
+INSTANTIATE_TEST_SUITE_P(Extensions, AddIntTest,
+                         ::testing::Values(AddCase{"InRange", 5, 7, 12, false},
+                                           AddCase{"UpToTheLargest", kMax - 7, 7, kMax, false},
+                                           AddCase{"PastTheLargest", kMax - 3, 10, kMax, true},
+                                           AddCase{"AtTheLargest", kMax, 1, kMax, true},
+                                           AddCase{"PastTheSmallest", kMin + 1, -5, kMin, true},
+                                           AddCase{"NegativeInRange", 3, -5, -2, false}),
+                         [](const auto& row) { return row.param.name; });
 
 TEST_F(ExtensionsTest, IncrementAtTheLargestIntHoldsItAndTellsOnce) {
   Extensions::Set<int>(Datakeys::CurrentLevel, kMax - 1);
