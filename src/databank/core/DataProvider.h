@@ -97,7 +97,7 @@ class DataProvider {
     return EventProvider<T>::Listen(key, std::move(function));
   }
 
-  // Watch through RegisterOnValueChange_NoDebug, for the bank's own mirrors.
+  // Same effect as Watch; kept apart for the bank's own mirrors (see RegisterOnValueChange_NoDebug).
   [[nodiscard]] static engine::Subscription Watch_NoDebug(KeyView key, Function function) {
     return EventProvider<T>::Listen(key, std::move(function));
   }

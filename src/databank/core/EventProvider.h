@@ -10,8 +10,9 @@
 //   EventProvider<>::Invoke("OnEnemyKilled");
 //
 // Handler sets: each handler (identity: same operation on the same object) is held at most once, in
-// registration order; a raise calls the handlers in that order. A name's set is created at its first
-// registration and stays, possibly empty, for the process.
+// registration order, because listeners unsubscribe by building an equal handler and removing it; a
+// raise calls the handlers in that order. A name's set is created at its first registration and
+// stays, possibly empty, for the process.
 //
 // Changes during a raise follow the engine's dispatch rule (see HandlerSet): a handler removed
 // during a raise is not called afterwards, not even later in that raise; one added during a raise is

@@ -34,7 +34,8 @@ class Extensions {
   }
 
   // Registers, then calls the handler at once with the current value (which fails with the
-  // missing-key error, after registering, when the key holds none).
+  // missing-key error, after registering, when the key holds none). Unlike a plain registration it
+  // tells the current value straight away, so that a display or binding never waits for a change.
   template <class T>
   static void Subscribe(Datakeys key, Handler<T> handler) {
     using Provider = ZelvoGames::Internal::DataBank::DataProvider<T>;
