@@ -12,6 +12,7 @@
 #include "databank/core/EventProvider.h"
 #include "databank/core/ResetDataBank.h"
 #include "engine/core/Delegate.h"
+#include "engine/core/Subscription.h"
 
 namespace {
 
@@ -95,6 +96,23 @@ void BM_Invoke(benchmark::State& state) {
   ResetDataBank();
 }
 BENCHMARK(BM_Invoke)->Arg(1)->Arg(8);
+
+// The same raise to owned handlers (EventProvider::Listen), the form most engine code uses: each
+// call goes through the slot's std::function.
+void BM_InvokeOwned(benchmark::State& state) {
+  ResetDataBank();
+  std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));
+  std::vector<engine::Subscription> subscriptions;
+  for (auto& sink : sinks)
+    subscriptions.push_back(EventProvider<>::Listen("OnEnemyKilled", [&sink] { sink.OnEvent(); }));
+  for (const char* key : kKeys)
+    subscriptions.push_back(EventProvider<>::Listen(key, [&sink = sinks[0]] { sink.OnEvent(); }));
+  const std::string name = "OnEnemyKilled";
+  for (auto _ : state) EventProvider<>::Invoke(name);
+  subscriptions.clear();
+  ResetDataBank();
+}
+BENCHMARK(BM_InvokeOwned)->Arg(1)->Arg(8);
 
 void BM_Baseline_VectorOfFunctions(benchmark::State& state) {
   std::vector<Sink> sinks(static_cast<std::size_t>(state.range(0)));

@@ -79,10 +79,10 @@ PropertyMeta ActionEntry(const Member& member, const rttr::type& scanned) {
   entry.isStatic = member.isStatic;
   entry.Invoke = [member](PropertyMeta::Target target) {
     if (const std::size_t count = member.parameterCount(); count != 0) {
-      engine::Log::Error("Debuggable action \"" + member.name + "\" of " +
-                         Registry::FullName(member.declaringType) + " takes " + std::to_string(count) +
-                         " argument(s), but the console calls actions with none. Remove its parameters or "
-                         "its DebuggableActionAttribute.");
+      engine::Log::Error(
+          "Debuggable action \"{}\" of {} takes {} argument(s), but the console calls actions with none. "
+          "Remove its parameters or its DebuggableActionAttribute.",
+          member.name, Registry::FullName(member.declaringType), count);
       return;
     }
     if (member.isStatic)

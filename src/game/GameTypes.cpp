@@ -1,5 +1,7 @@
 #include "game/GameTypes.h"
 
+#include <string_view>
+
 #include "engine/reflection/EngineTypes.h"
 #include "engine/reflection/Registration.h"
 #include "game/flow/DataBankProxy.h"
@@ -9,6 +11,23 @@
 #include "game/ui/Pool.h"
 #include "game/ui/UIObjectPoolItem.h"
 #include "game/ui/UIPool.h"
+
+namespace {
+
+// The pools share their members through ObjectPool; each registers them as its own (the registry
+// views an object by its exact type).
+template <class P>
+void RegisterPool() {
+  using namespace engine::reflection;
+  decltype(P::itemsToPool) P::*items = &P::itemsToPool;
+  engine::Node* (P::*get)(std::string_view) = &P::GetPooledObject;
+  DeclareComponent<P, engine::Component>();
+  rttr::registration::class_<P>(FullNameOf<P>())
+      .property("itemsToPool", items)(FieldKind(), Authored())
+      .method("GetPooledObject", get);
+}
+
+}  // namespace
 
 void RegisterGameTypes() {
   SPINFORGE_REGISTER_ONCE();
@@ -50,12 +69,6 @@ void RegisterGameTypes() {
       .property("shouldExpand", &UIObjectPoolItem::shouldExpand)(FieldKind(), Authored());
   DeclareList<UIObjectPoolItem>();
 
-  DeclareComponent<Pool, engine::Component>();
-  registration::class_<Pool>(FullNameOf<Pool>())
-      .property("itemsToPool", &Pool::itemsToPool)(FieldKind(), Authored())
-      .method("GetPooledObject", &Pool::GetPooledObject);
-  DeclareComponent<UIPool, engine::Component>();
-  registration::class_<UIPool>(FullNameOf<UIPool>())
-      .property("itemsToPool", &UIPool::itemsToPool)(FieldKind(), Authored())
-      .method("GetPooledObject", &UIPool::GetPooledObject);
+  RegisterPool<Pool>();
+  RegisterPool<UIPool>();
 }

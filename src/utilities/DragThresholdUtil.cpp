@@ -6,8 +6,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/events/EventSystem.h"
 #include "engine/rendering/Screen.h"
+#include "engine/ui/events/EventSystem.h"
 
 namespace ZelvoGames::Internal::Utilities {
 
@@ -23,9 +23,10 @@ int DragThresholdUtil::ScaledThreshold(int threshold, float dpi) {
 void DragThresholdUtil::Start() {
   engine::EventSystem* events = engine::EventSystem::current();
   if (!events) {
-    engine::Log::Warning("DragThresholdUtil on '" + node().name() +
-                         "': no active EventSystem at the first frame, so the drag threshold was not scaled; "
-                         "add an EventSystem to the scene");
+    engine::Log::Warning(
+        "DragThresholdUtil on '{}': no active EventSystem at the first frame, so the drag threshold was not "
+        "scaled; add an EventSystem to the scene",
+        node().name());
     return;
   }
   events->pixelDragThreshold = ScaledThreshold(events->pixelDragThreshold, engine::Screen::dpi());

@@ -8,16 +8,17 @@
 //   };
 //   if (Hud* hud = Hud::Instance()) hud->Show();   // null when the scene has none
 //
-// Instance() keeps the remembered instance while it is alive; otherwise it takes the first
-// active T in the world and calls its Initialize() once for that finding (a later instance found
-// after the first one died is initialized in turn). Unlike Singleton<T> it never creates one.
+// Instance() keeps the instance remembered by the current engine's world while it is alive;
+// otherwise it takes the first active T in that world and calls its Initialize() once for that
+// finding (a later instance found after the first one died is initialized in turn). Unlike
+// Singleton<T> it never creates one. What is remembered belongs to the world (see SceneInstance).
 //
 // Needs a running engine. Threading: main thread only.
 
 #include "engine/core/Engine.h"
-#include "engine/core/Object.h"
 #include "engine/core/World.h"
 #include "utilities/InitializableComponent.h"
+#include "utilities/SceneInstance.h"
 
 namespace ZelvoGames::Internal::Utilities {
 
@@ -25,11 +26,12 @@ template <class T>
 class InitializableSingleton : public InitializableComponent {
  public:
   static T* Instance() {
-    T* instance = m_instance.Get();
-    if (!instance) {
-      instance = engine::Engine::Current().world().FindFirstActive<T>();
-      m_instance = instance;
-      if (instance) instance->Initialize();
+    engine::World& world = engine::Engine::Current().world();
+    if (T* remembered = SceneInstance<T>::Find(world)) return remembered;
+    T* instance = world.FindFirstActive<T>();
+    if (instance) {
+      SceneInstance<T>::Remember(world, instance);
+      instance->Initialize();
     }
     return instance;
   }
@@ -37,9 +39,6 @@ class InitializableSingleton : public InitializableComponent {
  protected:
   InitializableSingleton() = default;
   InitializableSingleton(const InitializableSingleton&) = default;
-
- private:
-  static inline engine::Handle<T> m_instance;
 };
 
 }  // namespace ZelvoGames::Internal::Utilities

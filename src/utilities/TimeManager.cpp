@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -46,16 +46,20 @@ void TimeManager::SlowMotionInOut(float timeScaleTarget, float duration, float e
 bool TimeManager::Valid(const char* operation, float target, float d1, float d2, float d3) {
   // An infinite or NaN target would turn the scale into NaN on the first step and stop the
   // engine's clock for good; a NaN duration would make a wait that never ends.
-  std::string problem;
-  if (!std::isfinite(target))
-    problem =
-        "the time scale target is " + std::to_string(target) + "; give a number (it is clamped to 0..1)";
-  else if (std::isnan(d1) || std::isnan(d2) || std::isnan(d3))
-    problem = "a duration is NaN; give seconds of real time (0 or less skips that part)";
-  if (problem.empty()) return true;
-  engine::Log::Warning(std::string("TimeManager.") + operation + ": " + problem +
-                       ". The request was ignored; the time scale is left as it was.");
-  return false;
+  constexpr std::string_view kIgnored = "The request was ignored; the time scale is left as it was.";
+  if (!std::isfinite(target)) {
+    engine::Log::Warning(
+        "TimeManager.{}: the time scale target is {}; give a number (it is clamped to 0..1). {}", operation,
+        target, kIgnored);
+    return false;
+  }
+  if (std::isnan(d1) || std::isnan(d2) || std::isnan(d3)) {
+    engine::Log::Warning(
+        "TimeManager.{}: a duration is NaN; give seconds of real time (0 or less skips that part). {}",
+        operation, kIgnored);
+    return false;
+  }
+  return true;
 }
 
 void TimeManager::ApplyScale(float scale) {

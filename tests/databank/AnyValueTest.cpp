@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "databank/core/AnyValueCastError.h"
 #include "databank/DataBankFixture.h"
+#include "databank/core/AnyValueCastError.h"
 #include "databank/core/DataProvider.h"
 #include "engine/core/Color.h"
 #include "engine/core/Quaternion.h"

@@ -8,15 +8,15 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "databank/assets/BoolScriptableData.h"
 #include "databank/DataBankFixture.h"
-#include "databank/core/DataProvider.h"
+#include "databank/assets/BoolScriptableData.h"
 #include "databank/assets/FloatScriptableData.h"
 #include "databank/assets/IntScriptableData.h"
-#include "databank/core/MissingKeyError.h"
 #include "databank/assets/StringScriptableData.h"
 #include "databank/assets/Vector2ScriptableData.h"
 #include "databank/assets/Vector3ScriptableData.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/MissingKeyError.h"
 
 namespace ZelvoGames::Internal::DataBank {
 namespace {

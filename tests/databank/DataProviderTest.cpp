@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 #include "databank/DataBankFixture.h"
+#include "databank/core/AnyValue.h"
 #include "databank/core/EventProvider.h"
 #include "databank/core/MissingKeyError.h"
 #include "engine/core/Quaternion.h"
@@ -167,6 +172,75 @@ TEST_F(DataProviderTest, ResetEmptiesValuesAndHandlersOfEveryKind) {
   EXPECT_FALSE(DataProvider<std::string>::TryGetValue("a", s));
   DataProvider<int>::SetValue("a", 1);
   EXPECT_TRUE(ints.seen.empty());
+}
+
+// ---- NaN writes ----------------------------------------------------------------------------
+
+// Two NaNs with different bits: the quiet NaN, and a negative one with another payload.
+const float kNaN = std::numeric_limits<float>::quiet_NaN();
+const float kOtherNaN = std::bit_cast<float>(std::uint32_t{0xFFC00123u});
+
+// A value of kind T with f in one of its float parts (the other parts are plain numbers).
+template <class T>
+T WithPart(float f) {
+  if constexpr (std::is_floating_point_v<T>) {
+    return static_cast<T>(f);
+  } else if constexpr (std::is_same_v<T, engine::Vec2>) {
+    return {1, f};
+  } else if constexpr (std::is_same_v<T, engine::Vec3>) {
+    return {1, f, 2};
+  } else if constexpr (std::is_same_v<T, engine::Quat>) {
+    return {f, 0, 0, 1};
+  } else {
+    static_assert(std::is_same_v<T, AnyValue>);
+    return AnyValue(f);
+  }
+}
+
+template <class T>
+class NaNWriteTest : public DataBankTest {};
+
+struct KindNames {
+  template <class T>
+  static std::string GetName(int) {
+    if constexpr (std::is_same_v<T, float>) return "Float";
+    if constexpr (std::is_same_v<T, double>) return "Double";
+    if constexpr (std::is_same_v<T, engine::Vec2>) return "Vector2";
+    if constexpr (std::is_same_v<T, engine::Vec3>) return "Vector3";
+    if constexpr (std::is_same_v<T, engine::Quat>) return "Quaternion";
+    if constexpr (std::is_same_v<T, AnyValue>) return "RawChannel";
+    return "Other";
+  }
+};
+
+using FloatKinds = ::testing::Types<float, double, engine::Vec2, engine::Vec3, engine::Quat, AnyValue>;
+TYPED_TEST_SUITE(NaNWriteTest, FloatKinds, KindNames);
+
+TYPED_TEST(NaNWriteTest, ANaNWrittenOverANaNIsUnchangedWhateverItsBits) {
+  using T = TypeParam;
+  int told = 0;
+  engine::Subscription watch = DataProvider<T>::Watch("Aim", [&](const T&) { ++told; });
+
+  DataProvider<T>::SetValue("Aim", WithPart<T>(kNaN));
+  DataProvider<T>::SetValue("Aim", WithPart<T>(kNaN));       // the same bits
+  DataProvider<T>::SetValue("Aim", WithPart<T>(kOtherNaN));  // other bits, still NaN
+  EXPECT_EQ(told, 1);
+
+  DataProvider<T>::SetValue("Aim", WithPart<T>(0.5f));
+  DataProvider<T>::SetValue("Aim", WithPart<T>(kOtherNaN));
+  EXPECT_EQ(told, 3) << "a number replacing a NaN, and a NaN replacing a number, are changes";
+}
+
+TYPED_TEST(NaNWriteTest, AHandlerThatWritesBackTheNaNItHearsIsToldOnce) {
+  using T = TypeParam;
+  int told = 0;
+  engine::Subscription echo = DataProvider<T>::Watch("Aim", [&](const T& value) {
+    // The cap keeps a failing run finite; without it the fault is an endless recursion.
+    if (++told < 10) DataProvider<T>::SetValue("Aim", T(value));
+  });
+
+  DataProvider<T>::SetValue("Aim", WithPart<T>(kNaN));
+  EXPECT_EQ(told, 1);
 }
 
 }  // namespace

@@ -82,8 +82,8 @@ TEST_F(EventProviderTest, HandlersRunInRegistrationOrderAlsoAfterRemovals) {
   EXPECT_EQ(order, (std::vector<int>{0, 2, 3, 4}));
 }
 
-// Changes to the handler set during a raise, for a set copied on the stack and for one too big for
-// that.
+// Changes to the handler set during a raise, for a small set and for one big enough that adding
+// during the raise moves its slots.
 class EventProviderRaiseTest : public DataBankTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(EventProviderRaiseTest, SelfUnregisterCompletesRaiseAndAddedHandlerWaitsForNextRaise) {
@@ -108,18 +108,65 @@ TEST_P(EventProviderRaiseTest, SelfUnregisterCompletesRaiseAndAddedHandlerWaitsF
   for (auto& c : crowd) EXPECT_EQ(c.calls, 2);
 }
 
-TEST_P(EventProviderRaiseTest, HandlerRemovedByAnEarlierHandlerStillRunsInThatRaise) {
+TEST_P(EventProviderRaiseTest, HandlerRemovedByAnEarlierHandlerIsNotCalledLaterInThatRaise) {
   const int others = GetParam();
   std::vector<Counter> crowd(others);
-  Counter remover, victim;
+  Counter remover, victim, last;
   remover.also = [&] { EventProvider<>::UnregisterEvent("e", victim.Handler()); };
   EventProvider<>::RegisterEvent("e", remover.Handler());
   for (auto& c : crowd) EventProvider<>::RegisterEvent("e", c.Handler());
   EventProvider<>::RegisterEvent("e", victim.Handler());
+  EventProvider<>::RegisterEvent("e", last.Handler());
 
   EventProvider<>::Invoke("e");
   EventProvider<>::Invoke("e");
+  EXPECT_EQ(victim.calls, 0) << "its owner may already be gone";
+  EXPECT_EQ(last.calls, 2) << "the handlers after it still run";
+  for (auto& c : crowd) EXPECT_EQ(c.calls, 2);
+}
+
+TEST_P(EventProviderRaiseTest, HandlerRemovedAndAddedAgainDuringARaiseWaitsForTheNextRaise) {
+  const int others = GetParam();
+  std::vector<Counter> crowd(others);
+  Counter juggler, victim;
+  juggler.also = [&] {
+    if (juggler.calls > 1) return;
+    EventProvider<>::UnregisterEvent("e", victim.Handler());
+    EventProvider<>::RegisterEvent("e", victim.Handler());
+  };
+  EventProvider<>::RegisterEvent("e", juggler.Handler());
+  EventProvider<>::RegisterEvent("e", victim.Handler());
+  for (auto& c : crowd) EventProvider<>::RegisterEvent("e", c.Handler());
+
+  EventProvider<>::Invoke("e");
+  EXPECT_EQ(victim.calls, 0) << "registered anew during the raise";
+  EXPECT_EQ(EventProvider<>::HandlerCount("e"), static_cast<std::size_t>(others) + 2) << "held once";
+  EventProvider<>::Invoke("e");
   EXPECT_EQ(victim.calls, 1);
+}
+
+TEST_P(EventProviderRaiseTest, RemovalInANestedRaiseHoldsForTheRestOfTheOuterRaise) {
+  // The outer raise walks on after the nested one has ended: the slots it walks must still be
+  // where they were, and the removed handler must stay silent.
+  const int others = GetParam();
+  std::vector<Counter> crowd(others);
+  Counter nester, remover, victim, last;
+  nester.also = [&] {
+    if (nester.calls == 1) EventProvider<>::Invoke("e");
+  };
+  remover.also = [&] { EventProvider<>::UnregisterEvent("e", victim.Handler()); };
+  EventProvider<>::RegisterEvent("e", nester.Handler());
+  EventProvider<>::RegisterEvent("e", remover.Handler());
+  for (auto& c : crowd) EventProvider<>::RegisterEvent("e", c.Handler());
+  EventProvider<>::RegisterEvent("e", victim.Handler());
+  EventProvider<>::RegisterEvent("e", last.Handler());
+
+  EventProvider<>::Invoke("e");
+  EXPECT_EQ(nester.calls, 2);
+  EXPECT_EQ(remover.calls, 2) << "once in each raise";
+  EXPECT_EQ(victim.calls, 0);
+  EXPECT_EQ(last.calls, 2) << "once in each raise, neither skipped nor repeated";
+  for (auto& c : crowd) EXPECT_EQ(c.calls, 2);
 }
 
 TEST_P(EventProviderRaiseTest, ThrowingHandlerEndsTheRaiseAndReachesTheCaller) {
@@ -134,8 +181,8 @@ TEST_P(EventProviderRaiseTest, ThrowingHandlerEndsTheRaiseAndReachesTheCaller) {
   for (auto& c : crowd) EXPECT_EQ(c.calls, 0);
 }
 
-// A few handlers are copied on the stack during a raise; forty are not.
-INSTANTIATE_TEST_SUITE_P(SetSizes, EventProviderRaiseTest, ::testing::Values(1, 40));
+INSTANTIATE_TEST_SUITE_P(SetSizes, EventProviderRaiseTest, ::testing::Values(1, 40),
+                         [](const auto& size) { return "OthersInTheSet" + std::to_string(size.param); });
 
 TEST_F(EventProviderTest, NewNamesRegisteredDuringARaiseDoNotDisturbIt) {
   // Registering many new names rehashes the map the raise found its set in.

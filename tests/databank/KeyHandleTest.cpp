@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "databank/core/AnyValue.h"
 #include "databank/DataBankFixture.h"
-#include "databank/core/DataProvider.h"
-#include "databank/core/EventProvider.h"
-#include "databank/assets/IntScriptableData.h"
-#include "databank/core/MissingKeyError.h"
-#include "databank/assets/ScriptableEvent.h"
 #include "databank/accessors/TypedDataAccessors.h"
 #include "databank/accessors/TypedEventAccessors.h"
+#include "databank/assets/IntScriptableData.h"
+#include "databank/assets/ScriptableEvent.h"
 #include "databank/assets/TypedScriptableEvents.h"
+#include "databank/core/AnyValue.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/EventProvider.h"
+#include "databank/core/MissingKeyError.h"
 
 namespace ZelvoGames::Internal::DataBank {
 namespace {

@@ -21,6 +21,8 @@ class SceneTest : public DataBankTest {
     DataBankTest::SetUp();
     t.LoadScene([](engine::World&) {});
     engine::Log::ClearCaptured();
+    // Lines written once per process must be written again in each case that looks for them.
+    engine::Log::ForgetOnce();
   }
 
   // A node of the open scene; components added to it are enabled at once.

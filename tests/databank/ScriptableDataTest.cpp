@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "databank/core/AnyValue.h"
 #include "databank/DataBankFixture.h"
-#include "databank/core/DataProvider.h"
-#include "databank/core/EventProvider.h"
 #include "databank/assets/FloatScriptableData.h"
 #include "databank/assets/IntScriptableData.h"
-#include "databank/core/MissingKeyError.h"
 #include "databank/assets/Vector3ScriptableData.h"
+#include "databank/core/AnyValue.h"
+#include "databank/core/DataProvider.h"
+#include "databank/core/EventProvider.h"
+#include "databank/core/MissingKeyError.h"
 
 namespace ZelvoGames::Internal::DataBank {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "SceneFixture.h"
-#include "databank/core/DataProvider.h"
 #include "databank/assets/FloatScriptableData.h"
 #include "databank/assets/IntScriptableData.h"
-#include "databank/listeners/TypedScriptableDataListeners.h"
 #include "databank/assets/TypedScriptableEvents.h"
+#include "databank/core/DataProvider.h"
+#include "databank/listeners/TypedScriptableDataListeners.h"
 
 namespace ZelvoGames::Internal::DataBank {
 namespace {

@@ -6,17 +6,18 @@
 
 #include <memory>
 
+#include "databank/DataBankTypes.h"
 #include "databank/core/ResetDataBank.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "databank/DataBankTypes.h"
-#include "engine/content/ContentLoader.h"
 #include "game/GameTypes.h"
-#include "utilities/UtilitiesTypes.h"
 #include "game/flow/GameManager.h"
 #include "sdk/ZelvoHub.h"
 #include "support/TestEngine.h"
+#include "utilities/UtilitiesTypes.h"
 
 class GameFixture : public ::testing::Test {
  protected:
@@ -30,6 +31,8 @@ class GameFixture : public ::testing::Test {
     engine::Haptics::Reset();
     ZelvoGames::Sdk::ZelvoHub::Instance().bridge().ClearReports();
     engine::PreferenceStore::SetCurrent(prefs.get());
+    // Lines written once per process must be written again in each case that looks for them.
+    engine::Log::ForgetOnce();
   }
   ~GameFixture() override {
     GameManager::playerStats.reset();

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Node.h"
-#include "engine/ui/events/EventSystem.h"
 #include "engine/rendering/Screen.h"
+#include "engine/ui/events/EventSystem.h"
 #include "support/TestEngine.h"
 #include "utilities/DragThresholdUtil.h"
 

@@ -63,4 +63,19 @@ TEST_F(SingletonTest, AfterItsObjectIsDestroyedTheNextOneIsFoundOrCreated) {
   EXPECT_EQ(t.world().roots().size(), 1u);
 }
 
+TEST_F(SingletonTest, EachWorldHandsOutItsOwnInstance) {
+  t.LoadScene([](engine::World&) {});
+  Manager& inFirst = Manager::Instance();
+  {
+    // A second engine (a preview, a benchmark) is current while it lives.
+    testing_support::TestEngine second;
+    second.LoadScene([](engine::World&) {});
+    Manager& inSecond = Manager::Instance();
+    EXPECT_NE(&inSecond, &inFirst) << "the first world's manager is not the second world's";
+    EXPECT_EQ(inSecond.node().world(), &second.world());
+    EXPECT_EQ(&Manager::Instance(), &inSecond);
+  }
+  EXPECT_EQ(&Manager::Instance(), &inFirst) << "the first world still remembers its own";
+}
+
 }  // namespace

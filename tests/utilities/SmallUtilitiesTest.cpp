@@ -77,6 +77,20 @@ TEST(InitializableSingleton, InitializesWhatItFindsOnceAndNeverCreates) {
   EXPECT_EQ(b->initialized, 1);
 }
 
+TEST(InitializableSingleton, AnotherWorldNeverHandsOutThisWorldsInstance) {
+  testing_support::TestEngine t;
+  Hud* mine = nullptr;
+  t.LoadScene([&](engine::World& w) { mine = &w.CreateNode("hud").AddComponent<Hud>(); });
+  ASSERT_EQ(Hud::Instance(), mine);
+  {
+    testing_support::TestEngine other;
+    other.LoadScene([](engine::World&) {});
+    EXPECT_EQ(Hud::Instance(), nullptr) << "the other world has no Hud";
+  }
+  EXPECT_EQ(Hud::Instance(), mine);
+  EXPECT_EQ(mine->initialized, 1) << "found once in its own world";
+}
+
 TEST(TestButtonTrigger, ACopysActionTargetsItsOwnTree) {
   testing_support::TestEngine t;
   t.LoadScene([](engine::World&) {});

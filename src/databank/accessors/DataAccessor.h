@@ -13,8 +13,8 @@
 #include <string>
 #include <utility>
 
-#include "databank/core/AnyValue.h"
 #include "databank/accessors/DataAccessorBase.h"
+#include "databank/core/AnyValue.h"
 #include "databank/core/DataProvider.h"
 #include "databank/core/IData.h"
 #include "engine/core/Subscription.h"

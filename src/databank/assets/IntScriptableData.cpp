@@ -1,9 +1,9 @@
 #include "databank/assets/IntScriptableData.h"
 
 #include <cstdint>
-#include <limits>
-#include <string>
+#include <string_view>
 
+#include "databank/core/HeldInt.h"
 #include "engine/core/Log.h"
 
 namespace ZelvoGames::Internal::DataBank {
@@ -16,28 +16,28 @@ IntScriptableData::~IntScriptableData() = default;
 
 namespace {
 
-int Clamped(const std::string& asset, std::int64_t exact, const std::string& what) {
-  constexpr std::int64_t kMin = std::numeric_limits<int>::min();
-  constexpr std::int64_t kMax = std::numeric_limits<int>::max();
-  if (exact >= kMin && exact <= kMax) return static_cast<int>(exact);
-  const int held = exact < kMin ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
-  engine::Log::Warning("IntScriptableData \"" + asset + "\": " + what + " gives " + std::to_string(exact) +
-                       ", which does not fit a 32-bit int; the value is held at " + std::to_string(held));
-  return held;
+// The exact result, held in the int range; a result that had to be held is reported once per
+// asset, operation and operands (a purse stuck at the limit would otherwise say it at every coin).
+int Held(const std::string& asset, std::string_view operation, int value, int operand, std::int64_t exact) {
+  const HeldInt result = HoldInIntRange(exact);
+  if (result.held)
+    engine::Log::WarningOnce(
+        "IntScriptableData \"{}\": {} {} and {} gives {}, which does not fit a 32-bit int; the value is held "
+        "at {}",
+        asset, operation, value, operand, exact, result.value);
+  return result.value;
 }
 
 }  // namespace
 
 void IntScriptableData::Add(int i) {
   const int value = Value();
-  SetValue(Clamped(name(), std::int64_t{value} + i,
-                   ("adding " + std::to_string(i) + " to " + std::to_string(value))));
+  SetValue(Held(name(), "adding", value, i, std::int64_t{value} + i));
 }
 
 void IntScriptableData::Multiply(int m) {
   const int value = Value();
-  SetValue(Clamped(name(), std::int64_t{value} * m,
-                   ("multiplying " + std::to_string(value) + " by " + std::to_string(m))));
+  SetValue(Held(name(), "multiplying", value, m, std::int64_t{value} * m));
 }
 
 }  // namespace ZelvoGames::Internal::DataBank

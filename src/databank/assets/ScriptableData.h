@@ -19,11 +19,11 @@
 #include <optional>
 #include <utility>
 
+#include "databank/assets/ScriptableDataBase.h"
 #include "databank/core/AnyValue.h"
 #include "databank/core/DataKindName.h"
 #include "databank/core/DataProvider.h"
 #include "databank/core/IData.h"
-#include "databank/assets/ScriptableDataBase.h"
 #include "engine/core/Subscription.h"
 
 namespace ZelvoGames::Internal::DataBank {

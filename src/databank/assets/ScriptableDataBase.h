@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "databank/core/AnyValue.h"
 #include "databank/assets/ReferenceBase.h"
+#include "databank/core/AnyValue.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Subscription.h"
 

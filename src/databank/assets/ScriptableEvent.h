@@ -29,8 +29,8 @@
 #include <type_traits>
 #include <utility>
 
-#include "databank/core/AnyValue.h"
 #include "databank/assets/BaseScriptableEvent.h"
+#include "databank/core/AnyValue.h"
 #include "databank/core/EventProvider.h"
 #include "databank/core/IEvent.h"
 #include "engine/core/Component.h"

@@ -1,5 +1,7 @@
 #include "databank/assets/StringScriptableData.h"
 
+#include <fmt/core.h>
+
 #include "databank/text/CompositeFormat.h"
 
 namespace ZelvoGames::Internal::DataBank {
@@ -19,7 +21,8 @@ void StringScriptableData::Concatenate(const std::string& obj) {
 }
 
 std::string StringScriptableData::Format(std::string_view format) const {
-  return CompositeFormat::ApplyOrWarn(format, AnyValue(Value()), "StringScriptableData \"" + name() + "\"");
+  return CompositeFormat::ApplyOrWarn(format, AnyValue(Value()),
+                                      fmt::format("StringScriptableData \"{}\"", name()));
 }
 
 }  // namespace ZelvoGames::Internal::DataBank

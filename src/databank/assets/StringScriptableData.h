@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "databank/core/AnyValue.h"
 #include "databank/assets/ScriptableData.h"
+#include "databank/core/AnyValue.h"
 
 namespace ZelvoGames::Internal::DataBank {
 

@@ -4,8 +4,8 @@
 // one value of any copyable kind that has operator==.
 //
 // Equality follows the bank's rule for unchanged writes: two AnyValues are equal when both are empty,
-// or when they hold the same dynamic type and the held values compare equal with that type's own
-// operator==. An int 1 and a float 1 are different values.
+// or when they hold the same dynamic type and the held values are the same by SameValue (that
+// type's own operator==, with a NaN equal to any NaN). An int 1 and a float 1 are different values.
 //
 //   AnyValue v = 5;                    // holds an int
 //   AnyValue t = "Coins";              // holds a std::string (never a pointer)
@@ -25,6 +25,7 @@
 
 #include "databank/core/AnyValueCastError.h"
 #include "databank/core/DataKindName.h"
+#include "databank/core/SameValue.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
@@ -106,7 +107,7 @@ class AnyValue {
     const std::type_info& Type() const noexcept override { return typeid(T); }
     std::string KindName() const override { return DataKindName<T>::Get(); }
     bool Equals(const Concept& other) const override {
-      return static_cast<bool>(value == static_cast<const Model&>(other).value);
+      return SameValue<T>::Test(value, static_cast<const Model&>(other).value);
     }
     std::string ToString() const override { return TextOf(value); }
     T value;

@@ -6,9 +6,10 @@
 //   int coins = DataProvider<int>::GetValue("CoinsAmount");   // throws MissingKeyError if never set
 //   m_coins = DataProvider<int>::Watch("CoinsAmount", [this](const int& v) { Show(v); });
 //
-// A write that equals the stored value (T's own operator==: exact for numbers, component-wise for
-// vectors and quaternions, characters for texts) stores nothing and notifies nobody; the first write
-// under a key always notifies, even with T's default. Change handlers are EventProvider<T>'s handlers
+// A write that equals the stored value (see SameValue: T's own operator==, exact for numbers,
+// component-wise for vectors and quaternions, characters for texts, except that a NaN equals any
+// NaN) stores nothing and notifies nobody; the first write under a key always notifies, even with
+// T's default. Change handlers are EventProvider<T>'s handlers
 // under the same key: see EventProvider for order, raising and the effect of a throwing handler (it
 // ends the raise and reaches the caller of SetValue; the new value stays stored). Registering a
 // handler neither calls it nor needs the key to hold a value.
@@ -24,8 +25,8 @@
 #include "databank/core/EventProvider.h"
 #include "databank/core/Key.h"
 #include "databank/core/MissingKeyError.h"
-#include "databank/core/OwnedHandler.h"
 #include "databank/core/ResetDataBank.h"
+#include "databank/core/SameValue.h"
 #include "engine/core/Subscription.h"
 
 namespace ZelvoGames::Internal::DataBank {
@@ -65,7 +66,9 @@ class DataProvider {
     auto& values = Values();
     auto it = values.find(key);
     if (it != values.end()) {
-      if (it->second == newValue) return;
+      // NaN never equals itself: without SameValue, a handler that writes back the NaN it hears
+      // would be told again, without end.
+      if (SameValue<T>::Test(it->second, newValue)) return;
       it->second = newValue;
     } else {
       values.emplace(Key(key), newValue);
@@ -91,14 +94,12 @@ class DataProvider {
   // Owned registration: function hears every change under key until the subscription is reset or
   // destroyed. Like RegisterOnValueChange it does not call function at once.
   [[nodiscard]] static engine::Subscription Watch(KeyView key, Function function) {
-    return OwnedHandler<T>::Attach(key, std::move(function), &RegisterOnValueChange,
-                                   &UnregisterOnValueChange);
+    return EventProvider<T>::Listen(key, std::move(function));
   }
 
-  // Watch through RegisterOnValueChange_NoDebug, for the bank's own mirrors.
+  // Same effect as Watch; kept apart for the bank's own mirrors (see RegisterOnValueChange_NoDebug).
   [[nodiscard]] static engine::Subscription Watch_NoDebug(KeyView key, Function function) {
-    return OwnedHandler<T>::Attach(key, std::move(function), &RegisterOnValueChange_NoDebug,
-                                   &UnregisterOnValueChange);
+    return EventProvider<T>::Listen(key, std::move(function));
   }
 
  private:

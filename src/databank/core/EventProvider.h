@@ -10,29 +10,26 @@
 //   EventProvider<>::Invoke("OnEnemyKilled");
 //
 // Handler sets: each handler (identity: same operation on the same object) is held at most once, in
-// registration order; a raise calls the handlers in that order, as long as none was removed. A
-// name's set is created at its first registration and stays, possibly empty, for the process.
+// registration order, because listeners unsubscribe by building an equal handler and removing it; a
+// raise calls the handlers in that order. A name's set is created at its first registration and
+// stays, possibly empty, for the process.
 //
-// Raising walks a copy of the set: a handler added during a raise is first called by the next raise,
-// and one removed during a raise with Unregister still runs in it (an owned handler released during
-// a raise does not: its owner may be gone). A handler that throws ends the raise: later handlers do
-// not run and the exception reaches the caller of Invoke.
+// Changes during a raise follow the engine's dispatch rule (see HandlerSet): a handler removed
+// during a raise is not called afterwards, not even later in that raise; one added during a raise is
+// first called by the next; a raise copies nothing. A handler that throws ends the raise: later
+// handlers do not run and the exception reaches the caller of Invoke.
 //
 // Lifetime: maps live for the whole process (emptied only by ResetDataBank, for tests). Raw
 // delegates must be unregistered before their target dies; Listen's Subscription does this itself.
 // Threading: main thread only; nothing is synchronised.
 
-#include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 #include <functional>
-#include <new>
-#include <type_traits>
-#include <vector>
+#include <utility>
 
+#include "databank/core/HandlerSet.h"
 #include "databank/core/Key.h"
-#include "databank/core/OwnedHandler.h"
-#include "databank/core/RaiseScope.h"
 #include "databank/core/ResetDataBank.h"
 #include "engine/core/Delegate.h"
 #include "engine/core/Subscription.h"
@@ -52,12 +49,7 @@ class EventProvider {
 
   // Adds handler to name's set unless it is already there. An empty delegate is ignored.
   static void RegisterEvent(KeyView name, Handler handler) {
-    if (!handler) return;
-    auto& events = Events();
-    auto it = events.find(name);
-    if (it == events.end()) it = events.emplace(Key(name), HandlerSet()).first;
-    HandlerSet& set = it->second;
-    if (std::find(set.begin(), set.end(), handler) == set.end()) set.push_back(handler);
+    if (handler) SetOf(name).Add(handler);
   }
 
   // Same effect as RegisterEvent; kept apart for the bank's own mirrors, so that tools that list
@@ -68,63 +60,61 @@ class EventProvider {
 
   // Removes handler from name's set; does nothing when either is not registered.
   static void UnregisterEvent(KeyView name, Handler handler) {
-    auto& events = Events();
-    auto it = events.find(name);
-    if (it == events.end()) return;
-    HandlerSet& set = it->second;
-    auto found = std::find(set.begin(), set.end(), handler);
-    if (found != set.end()) set.erase(found);  // erase, not swap-and-pop: keeps registration order
+    if (Set* set = Find(name)) set->Remove(handler);
   }
 
   // Calls every handler registered under name, with args. Does nothing for an unknown name.
   static void Invoke(KeyView name, const Args&... args) {
-    auto& events = Events();
-    auto it = events.find(name);
-    if (it == events.end()) return;
-    const HandlerSet& set = it->second;
-    const std::size_t count = set.size();
-    if (count == 0) return;
-
-    RaiseScope scope;
-    // Handlers may change the set (and even rehash the map) while we walk, so walk a copy. Small
-    // sets, the usual case, are copied onto the stack to keep a raise free of allocation.
-    if (count <= kInlineHandlers) {
-      alignas(Handler) std::byte storage[sizeof(Handler) * kInlineHandlers];
-      std::memcpy(storage, set.data(), sizeof(Handler) * count);
-      const Handler* copy = std::launder(reinterpret_cast<const Handler*>(storage));
-      for (std::size_t i = 0; i < count; ++i) copy[i](args...);
-    } else {
-      const HandlerSet copy(set);
-      for (const Handler& handler : copy) handler(args...);
-    }
+    if (Set* set = Find(name)) set->Raise(args...);
   }
 
   // Owned registration: function runs on every raise of name until the returned subscription is
-  // reset or destroyed. Keep the subscription as a member of whatever function refers to.
+  // reset or destroyed. Keep the subscription as a member of whatever function refers to. An empty
+  // function registers nothing and returns an inactive subscription.
   [[nodiscard]] static engine::Subscription Listen(KeyView name, Function function) {
-    return OwnedHandler<Args...>::Attach(name, std::move(function), &RegisterEvent, &UnregisterEvent);
+    if (!function) return {};
+    const std::uint64_t id = SetOf(name).AddOwned(std::move(function));
+    // After ResetDataBank the name may be gone (or registered anew): releasing then finds nothing
+    // with this id, which is never handed out again.
+    return engine::Subscription([key = Key(name), id] {
+      if (Set* set = Find(key)) set->RemoveOwned(id);
+    });
   }
 
   // Number of handlers under name (0 for an unknown name); for tests and diagnostics.
   static std::size_t HandlerCount(KeyView name) {
-    auto& events = Events();
-    auto it = events.find(name);
-    return it == events.end() ? 0 : it->second.size();
+    const Set* set = Find(name);
+    return set ? set->size() : 0;
   }
 
  private:
-  using HandlerSet = std::vector<Handler>;
-  using EventMap = KeyMap<HandlerSet>;
+  using Set = HandlerSet<Args...>;
+  using EventMap = KeyMap<Set>;
 
-  static constexpr std::size_t kInlineHandlers = 16;
-  static_assert(std::is_trivially_copyable_v<Handler> && std::is_trivially_destructible_v<Handler>,
-                "raises copy handler sets bytewise");
+  static Set* Find(KeyView name) {
+    auto& events = Events();
+    auto it = events.find(name);
+    return it == events.end() ? nullptr : &it->second;
+  }
+  // The map's nodes keep their place when it grows, so a set being raised stays where it is while
+  // handlers register new names.
+  static Set& SetOf(KeyView name) {
+    auto& events = Events();
+    auto it = events.find(name);
+    if (it == events.end()) it = events.emplace(Key(name), Set()).first;
+    return it->second;
+  }
 
   // Created at first use and never destroyed, so handlers released during static destruction
   // still find their map.
   static EventMap& Events() {
     static EventMap& events = *[] {
-      RegisterDataBankReset([] { Events().clear(); });
+      RegisterDataBankReset([] {
+        // Owned functions may hold subscriptions that release into this map as they die: let them
+        // find it whole (and empty) rather than halfway through being cleared.
+        EventMap old;
+        old.swap(Events());
+      });
       return new EventMap();
     }();
     return events;

@@ -3,7 +3,7 @@
 #include <cassert>
 #include <vector>
 
-#include "databank/core/RaiseScope.h"
+#include "databank/core/HandlerSet.h"
 
 namespace ZelvoGames::Internal::DataBank {
 namespace {
@@ -18,7 +18,7 @@ std::vector<void (*)()>& Clearers() {
 }  // namespace
 
 void ResetDataBank() {
-  assert(!RaiseScope::Raising() &&
+  assert(!HandlerSetBase::Raising() &&
          "ResetDataBank was called from inside an event handler; call it between tests");
   for (auto clear : Clearers()) clear();
 }

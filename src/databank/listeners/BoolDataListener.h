@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "databank/listeners/DataListenerBase.h"
 #include "databank/accessors/TypedDataAccessors.h"
+#include "databank/listeners/DataListenerBase.h"
 #include "engine/core/CallbackList.h"
 
 namespace ZelvoGames::Internal::DataBank {

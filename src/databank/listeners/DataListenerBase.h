@@ -15,15 +15,13 @@
 //
 // Threading: main thread only; relays run inside the bank call that changed the value.
 
-#include "databank/core/DataProvider.h"
+#include "databank/listeners/BankListener.h"
 #include "databank/listeners/ListenerMessages.h"
-#include "databank/listeners/ListenerRelay.h"
-#include "engine/core/Component.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
 template <class T, class S, class D>
-class DataListenerBase : public engine::Component {
+class DataListenerBase : public BankListener<T> {
  public:
   // Authored: the key handle of the value to follow.
   D dataName;
@@ -38,22 +36,13 @@ class DataListenerBase : public engine::Component {
 
   void OnEnabled() override {
     if (dataName.dataKey.empty()) WarnEmptyListenerKey(*this, "dataName");
-    m_relay->Subscribe(dataName.Key(),
-                       ListenerRelay<T>::Handler::template Bind<&DataListenerBase::Relay>(this),
-                       &DataProvider<T>::RegisterOnValueChange, &DataProvider<T>::UnregisterOnValueChange);
+    this->template SubscribeRelay<&DataListenerBase::Relay>(dataName.Key(), this);
   }
-  void OnDisabled() override { m_relay->Unsubscribe(); }
-  void OnDestroyed() override { m_relay->Unsubscribe(); }
 
   void RemapReferences(const engine::ObjectRemap& remap) override { OnValueChange.RemapReferences(remap); }
 
-  // Whether the listener is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
-
  private:
   void Relay(const T& value) { OnValueChange.Invoke(value); }
-
-  engine::NotCopied<ListenerRelay<T>> m_relay;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

@@ -12,15 +12,7 @@ void EventListener::Invoke() {
 
 void EventListener::OnEnabled() {
   if (eventName.eventKey.empty()) WarnEmptyListenerKey(*this, "eventName");
-  m_relay->Subscribe(eventName.Key(), ListenerRelay<>::Handler::Bind<&EventListener::Relay>(this));
-}
-
-void EventListener::OnDisabled() {
-  m_relay->Unsubscribe();
-}
-
-void EventListener::OnDestroyed() {
-  m_relay->Unsubscribe();
+  SubscribeRelay<&EventListener::Relay>(eventName.Key(), this);
 }
 
 void EventListener::RemapReferences(const engine::ObjectRemap& remap) {

@@ -13,13 +13,12 @@
 #include <string_view>
 
 #include "databank/accessors/EventAccessor.h"
-#include "databank/listeners/ListenerRelay.h"
+#include "databank/listeners/BankListener.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
-class EventListener : public engine::Component {
+class EventListener : public BankListener<> {
   SPINFORGE_COMPONENT_FULL(EventListener, "ZelvoGames.Internal.DataBank.EventListener")
   static constexpr std::string_view MenuName() { return "DataBank/EventListener/EventListener"; }
 
@@ -35,17 +34,10 @@ class EventListener : public engine::Component {
   void Invoke();
 
   void OnEnabled() override;
-  void OnDisabled() override;
-  void OnDestroyed() override;
   void RemapReferences(const engine::ObjectRemap& remap) override;
-
-  // Whether the listener is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
 
  private:
   void Relay();
-
-  engine::NotCopied<ListenerRelay<>> m_relay;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

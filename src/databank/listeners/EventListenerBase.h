@@ -11,15 +11,13 @@
 //
 // Threading: main thread only; relays run inside the raise.
 
-#include "databank/core/EventProvider.h"
+#include "databank/listeners/BankListener.h"
 #include "databank/listeners/ListenerMessages.h"
-#include "databank/listeners/ListenerRelay.h"
-#include "engine/core/Component.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
 template <class T, class S, class D>
-class EventListenerBase : public engine::Component {
+class EventListenerBase : public BankListener<T> {
  public:
   // Authored: the key handle of the event to follow.
   D eventName;
@@ -34,21 +32,13 @@ class EventListenerBase : public engine::Component {
 
   void OnEnabled() override {
     if (eventName.eventKey.empty()) WarnEmptyListenerKey(*this, "eventName");
-    m_relay->Subscribe(eventName.Key(),
-                       ListenerRelay<T>::Handler::template Bind<&EventListenerBase::Relay>(this));
+    this->template SubscribeRelay<&EventListenerBase::Relay>(eventName.Key(), this);
   }
-  void OnDisabled() override { m_relay->Unsubscribe(); }
-  void OnDestroyed() override { m_relay->Unsubscribe(); }
 
   void RemapReferences(const engine::ObjectRemap& remap) override { OnInvoked.RemapReferences(remap); }
 
-  // Whether the listener is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
-
  private:
   void Relay(const T& value) { OnInvoked.Invoke(value); }
-
-  engine::NotCopied<ListenerRelay<T>> m_relay;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

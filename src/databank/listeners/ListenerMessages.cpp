@@ -10,24 +10,24 @@ namespace ZelvoGames::Internal::DataBank {
 namespace {
 
 std::string Describe(const engine::Component& listener) {
-  std::string text(listener.TypeName());
-  if (listener.attached()) text += " on node '" + listener.node().name() + "'";
-  return text;
+  if (!listener.attached()) return std::string(listener.TypeName());
+  return fmt::format("{} on node '{}'", listener.TypeName(), listener.node().name());
 }
 
 }  // namespace
 
 void WarnEmptyListenerKey(const engine::Component& listener, std::string_view field) {
-  engine::Log::Warning(Describe(listener) + ": " + std::string(field) +
-                       " has no key, so it follows the key \"\", which nothing uses; set " +
-                       std::string(field) + "'s key to the name of the value or event to follow");
+  engine::Log::Warning(
+      "{}: {} has no key, so it follows the key \"\", which nothing uses; set {}'s key to the name of the "
+      "value or event to follow",
+      Describe(listener), field, field);
 }
 
 void WarnMissingListenerSource(const engine::Component& listener, std::string_view field,
                                std::string_view consequence) {
-  engine::Log::Warning(Describe(listener) + ": " + std::string(field) +
-                       " is not set or its asset no longer exists, so " + std::string(consequence) +
-                       "; point " + std::string(field) + " at the asset to follow");
+  engine::Log::Warning(
+      "{}: {} is not set or its asset no longer exists, so {}; point {} at the asset to follow",
+      Describe(listener), field, consequence, field);
 }
 
 }  // namespace ZelvoGames::Internal::DataBank

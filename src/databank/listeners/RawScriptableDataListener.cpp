@@ -1,7 +1,5 @@
 #include "databank/listeners/RawScriptableDataListener.h"
 
-#include "databank/core/DataProvider.h"
-
 namespace ZelvoGames::Internal::DataBank {
 
 RawScriptableDataListener::~RawScriptableDataListener() = default;
@@ -11,18 +9,9 @@ void RawScriptableDataListener::OnRaiseEvents(const AnyValue& value) {
 }
 
 void RawScriptableDataListener::OnEnabled() {
+  // The raw change channel of the asset's key (DataProvider<AnyValue>) is the raw event channel.
   if (ScriptableDataBase* data = m_data.Get())
-    m_relay->Subscribe(
-        data->Key(), ListenerRelay<AnyValue>::Handler::Bind<&RawScriptableDataListener::OnRaiseEvents>(this),
-        &DataProvider<AnyValue>::RegisterOnValueChange, &DataProvider<AnyValue>::UnregisterOnValueChange);
-}
-
-void RawScriptableDataListener::OnDisabled() {
-  m_relay->Unsubscribe();
-}
-
-void RawScriptableDataListener::OnDestroyed() {
-  m_relay->Unsubscribe();
+    SubscribeRelay<&RawScriptableDataListener::OnRaiseEvents>(data->Key(), this);
 }
 
 void RawScriptableDataListener::RemapReferences(const engine::ObjectRemap& remap) {

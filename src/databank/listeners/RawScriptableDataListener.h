@@ -10,15 +10,14 @@
 
 #include <string_view>
 
-#include "databank/core/AnyValue.h"
-#include "databank/listeners/ListenerRelay.h"
 #include "databank/assets/ScriptableDataBase.h"
+#include "databank/core/AnyValue.h"
+#include "databank/listeners/BankListener.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
-class RawScriptableDataListener : public engine::Component {
+class RawScriptableDataListener : public BankListener<AnyValue> {
   SPINFORGE_COMPONENT_FULL(RawScriptableDataListener,
                            "ZelvoGames.Internal.DataBank.RawScriptableDataListener")
   static constexpr std::string_view MenuName() { return "DataBank/DataListener/RawScriptableDataListener"; }
@@ -33,15 +32,9 @@ class RawScriptableDataListener : public engine::Component {
   void OnRaiseEvents(const AnyValue& value);
 
   void OnEnabled() override;
-  void OnDisabled() override;
-  void OnDestroyed() override;
   void RemapReferences(const engine::ObjectRemap& remap) override;
 
-  // Whether the listener is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
-
  private:
-  engine::NotCopied<ListenerRelay<AnyValue>> m_relay;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

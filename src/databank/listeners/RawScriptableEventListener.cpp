@@ -10,17 +10,7 @@ void RawScriptableEventListener::OnRaiseScriptableEvents(const AnyValue& value) 
 
 void RawScriptableEventListener::OnEnabled() {
   if (BaseScriptableEvent* event = m_event.Get())
-    m_relay->Subscribe(
-        event->name(),
-        ListenerRelay<AnyValue>::Handler::Bind<&RawScriptableEventListener::OnRaiseScriptableEvents>(this));
-}
-
-void RawScriptableEventListener::OnDisabled() {
-  m_relay->Unsubscribe();
-}
-
-void RawScriptableEventListener::OnDestroyed() {
-  m_relay->Unsubscribe();
+    SubscribeRelay<&RawScriptableEventListener::OnRaiseScriptableEvents>(event->name(), this);
 }
 
 void RawScriptableEventListener::RemapReferences(const engine::ObjectRemap& remap) {

@@ -9,15 +9,14 @@
 
 #include <string_view>
 
-#include "databank/core/AnyValue.h"
 #include "databank/assets/BaseScriptableEvent.h"
-#include "databank/listeners/ListenerRelay.h"
+#include "databank/core/AnyValue.h"
+#include "databank/listeners/BankListener.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
-class RawScriptableEventListener : public engine::Component {
+class RawScriptableEventListener : public BankListener<AnyValue> {
   SPINFORGE_COMPONENT_FULL(RawScriptableEventListener,
                            "ZelvoGames.Internal.DataBank.RawScriptableEventListener")
   static constexpr std::string_view MenuName() { return "DataBank/EventListener/RawScriptableEventListener"; }
@@ -32,15 +31,9 @@ class RawScriptableEventListener : public engine::Component {
   void OnRaiseScriptableEvents(const AnyValue& value);
 
   void OnEnabled() override;
-  void OnDisabled() override;
-  void OnDestroyed() override;
   void RemapReferences(const engine::ObjectRemap& remap) override;
 
-  // Whether the listener is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
-
  private:
-  engine::NotCopied<ListenerRelay<AnyValue>> m_relay;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

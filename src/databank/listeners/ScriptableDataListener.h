@@ -11,15 +11,13 @@
 //
 // Threading: main thread only; relays run inside the bank call that changed the value.
 
-#include "databank/core/DataProvider.h"
-#include "databank/listeners/ListenerRelay.h"
-#include "engine/core/Component.h"
+#include "databank/listeners/BankListener.h"
 #include "engine/core/Object.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
 template <class T, class D>
-class ScriptableDataListener : public engine::Component {
+class ScriptableDataListener : public BankListener<T> {
  public:
   // Authored: the data asset to follow.
   engine::Handle<D> m_data;
@@ -29,18 +27,8 @@ class ScriptableDataListener : public engine::Component {
 
   void OnEnabled() override {
     if (D* data = m_data.Get())
-      m_relay->Subscribe(
-          data->Key(), ListenerRelay<T>::Handler::template Bind<&ScriptableDataListener::OnRaiseEvents>(this),
-          &DataProvider<T>::RegisterOnValueChange, &DataProvider<T>::UnregisterOnValueChange);
+      this->template SubscribeRelay<&ScriptableDataListener::OnRaiseEvents>(data->Key(), this);
   }
-  void OnDisabled() override { m_relay->Unsubscribe(); }
-  void OnDestroyed() override { m_relay->Unsubscribe(); }
-
-  // Whether the listener is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
-
- private:
-  engine::NotCopied<ListenerRelay<T>> m_relay;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

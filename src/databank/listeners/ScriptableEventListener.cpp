@@ -18,16 +18,7 @@ void ScriptableEventListener::OnEnabled() {
     WarnMissingListenerSource(*this, "m_event", "OnInvoked will never run");
     return;
   }
-  m_relay->Subscribe(event->name(),
-                     ListenerRelay<>::Handler::Bind<&ScriptableEventListener::OnRaiseScriptableEvents>(this));
-}
-
-void ScriptableEventListener::OnDisabled() {
-  m_relay->Unsubscribe();
-}
-
-void ScriptableEventListener::OnDestroyed() {
-  m_relay->Unsubscribe();
+  SubscribeRelay<&ScriptableEventListener::OnRaiseScriptableEvents>(event->name(), this);
 }
 
 void ScriptableEventListener::RemapReferences(const engine::ObjectRemap& remap) {

@@ -10,14 +10,13 @@
 
 #include <string_view>
 
-#include "databank/listeners/ListenerRelay.h"
 #include "databank/assets/ScriptableEvent.h"
+#include "databank/listeners/BankListener.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
-class ScriptableEventListener : public engine::Component {
+class ScriptableEventListener : public BankListener<> {
   SPINFORGE_COMPONENT_FULL(ScriptableEventListener, "ZelvoGames.Internal.DataBank.ScriptableEventListener")
   static constexpr std::string_view MenuName() { return "DataBank/EventListener/ScriptableEventListener"; }
 
@@ -31,15 +30,9 @@ class ScriptableEventListener : public engine::Component {
   void OnRaiseScriptableEvents();
 
   void OnEnabled() override;
-  void OnDisabled() override;
-  void OnDestroyed() override;
   void RemapReferences(const engine::ObjectRemap& remap) override;
 
-  // Whether the listener is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
-
  private:
-  engine::NotCopied<ListenerRelay<>> m_relay;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

@@ -11,15 +11,13 @@
 //
 // Threading: main thread only; relays run inside the raise.
 
-#include "databank/core/EventProvider.h"
-#include "databank/listeners/ListenerRelay.h"
-#include "engine/core/Component.h"
+#include "databank/listeners/BankListener.h"
 #include "engine/core/Object.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
 template <class T, class D>
-class ScriptableEventListenerBase : public engine::Component {
+class ScriptableEventListenerBase : public BankListener<T> {
  public:
   // Authored: the event asset to follow.
   engine::Handle<D> m_event;
@@ -29,18 +27,8 @@ class ScriptableEventListenerBase : public engine::Component {
 
   void OnEnabled() override {
     if (D* event = m_event.Get())
-      m_relay->Subscribe(
-          event->name(),
-          ListenerRelay<T>::Handler::template Bind<&ScriptableEventListenerBase::OnRaiseEvents>(this));
+      this->template SubscribeRelay<&ScriptableEventListenerBase::OnRaiseEvents>(event->name(), this);
   }
-  void OnDisabled() override { m_relay->Unsubscribe(); }
-  void OnDestroyed() override { m_relay->Unsubscribe(); }
-
-  // Whether the listener is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
-
- private:
-  engine::NotCopied<ListenerRelay<T>> m_relay;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "databank/listeners/DataListenerBase.h"
 #include "databank/accessors/TypedDataAccessors.h"
+#include "databank/listeners/DataListenerBase.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"

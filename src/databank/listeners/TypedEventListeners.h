@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "databank/listeners/EventListenerBase.h"
 #include "databank/accessors/TypedEventAccessors.h"
+#include "databank/listeners/EventListenerBase.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"

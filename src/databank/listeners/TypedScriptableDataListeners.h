@@ -8,8 +8,8 @@
 #include "databank/assets/FloatScriptableData.h"
 #include "databank/assets/IntScriptableData.h"
 #include "databank/assets/QuaternionScriptableData.h"
-#include "databank/listeners/ScriptableDataListener.h"
 #include "databank/assets/StringScriptableData.h"
+#include "databank/listeners/ScriptableDataListener.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Quaternion.h"
 

@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "databank/listeners/ScriptableDataListener.h"
 #include "databank/assets/Vector2ScriptableData.h"
+#include "databank/listeners/ScriptableDataListener.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Vector.h"
 

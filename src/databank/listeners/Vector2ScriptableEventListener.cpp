@@ -1,23 +1,17 @@
 #include "databank/listeners/Vector2ScriptableEventListener.h"
 
+#include "databank/listeners/AxisRelay.h"
+
 namespace ZelvoGames::Internal::DataBank {
 
 Vector2ScriptableEventListener::~Vector2ScriptableEventListener() = default;
 
 void Vector2ScriptableEventListener::OnRaiseEvents(const engine::Vec2& value) {
-  const engine::Vec2 v = value;  // the argument may refer to state that a callback changes
-  engine::Handle<engine::Component> self(this);
-  OnInvoked.Invoke(v);
-  if (!self) return;  // a callback destroyed this listener
-  OnInvokedWithX.Invoke(v.x);
-  if (!self) return;  // a callback destroyed this listener
-  OnInvokedWithY.Invoke(v.y);
+  RelayWithAxes(*this, value, OnInvoked, OnInvokedWithX, OnInvokedWithY);
 }
 
 void Vector2ScriptableEventListener::RemapReferences(const engine::ObjectRemap& remap) {
-  OnInvoked.RemapReferences(remap);
-  OnInvokedWithX.RemapReferences(remap);
-  OnInvokedWithY.RemapReferences(remap);
+  RemapLists(remap, OnInvoked, OnInvokedWithX, OnInvokedWithY);
 }
 
 }  // namespace ZelvoGames::Internal::DataBank

@@ -1,26 +1,17 @@
 #include "databank/listeners/Vector3ScriptableEventListener.h"
 
+#include "databank/listeners/AxisRelay.h"
+
 namespace ZelvoGames::Internal::DataBank {
 
 Vector3ScriptableEventListener::~Vector3ScriptableEventListener() = default;
 
 void Vector3ScriptableEventListener::OnRaiseEvents(const engine::Vec3& value) {
-  const engine::Vec3 v = value;  // the argument may refer to state that a callback changes
-  engine::Handle<engine::Component> self(this);
-  OnInvoked.Invoke(v);
-  if (!self) return;  // a callback destroyed this listener
-  OnInvokedWithX.Invoke(v.x);
-  if (!self) return;  // a callback destroyed this listener
-  OnInvokedWithY.Invoke(v.y);
-  if (!self) return;  // a callback destroyed this listener
-  OnInvokedWithZ.Invoke(v.z);
+  RelayWithAxes(*this, value, OnInvoked, OnInvokedWithX, OnInvokedWithY, OnInvokedWithZ);
 }
 
 void Vector3ScriptableEventListener::RemapReferences(const engine::ObjectRemap& remap) {
-  OnInvoked.RemapReferences(remap);
-  OnInvokedWithX.RemapReferences(remap);
-  OnInvokedWithY.RemapReferences(remap);
-  OnInvokedWithZ.RemapReferences(remap);
+  RemapLists(remap, OnInvoked, OnInvokedWithX, OnInvokedWithY, OnInvokedWithZ);
 }
 
 }  // namespace ZelvoGames::Internal::DataBank

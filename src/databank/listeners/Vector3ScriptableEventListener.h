@@ -4,8 +4,8 @@
 
 #include <string_view>
 
-#include "databank/listeners/ScriptableEventListenerBase.h"
 #include "databank/assets/TypedScriptableEvents.h"
+#include "databank/listeners/ScriptableEventListenerBase.h"
 #include "engine/core/CallbackList.h"
 #include "engine/core/Vector.h"
 

@@ -30,9 +30,9 @@
 #include <type_traits>
 #include <utility>
 
+#include "databank/core/TypeName.h"
 #include "databank/services/ServiceBase.h"
 #include "databank/services/ServiceProvider.h"
-#include "databank/core/TypeName.h"
 #include "databank/services/UpdateProxy.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -55,9 +55,10 @@ class Service : public ServiceBase {
     static_assert(std::is_base_of_v<IService, T>, "a service type must derive from IService");
     T* self = dynamic_cast<T*>(this);
     if (!self) {
-      engine::Log::Error("service asset \"" + name() + "\" cannot be registered as the service " +
-                         FullServiceName() + ", because it is not one: derive its class from " +
-                         FullServiceName() + " (or register it under a type it is)");
+      engine::Log::Error(
+          "service asset \"{}\" cannot be registered as the service {}, because it is not one: derive its "
+          "class from {} (or register it under a type it is)",
+          name(), FullServiceName(), FullServiceName());
       return;
     }
     if (!m_proxyNode.Get()) {
@@ -67,9 +68,10 @@ class Service : public ServiceBase {
         m_sceneLoaded =
             engine.scenes().OnSceneLoaded([this, &engine](int) { OnAnySceneLoaded(engine.world()); });
       } else {
-        engine::Log::Warning("service asset \"" + name() +
-                             "\" was enabled while no engine runs, so it will not start: enable it after "
-                             "the engine is constructed");
+        engine::Log::Warning(
+            "service asset \"{}\" was enabled while no engine runs, so it will not start: enable it after "
+            "the engine is constructed",
+            name());
       }
     }
     ServiceProvider<T>::Set(self);

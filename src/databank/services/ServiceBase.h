@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "databank/services/IService.h"
 #include "databank/assets/ReferenceBase.h"
+#include "databank/services/IService.h"
 
 namespace ZelvoGames::Internal::DataBank {
 

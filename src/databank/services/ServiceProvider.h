@@ -14,8 +14,8 @@
 
 #include <type_traits>
 
-#include "databank/services/IService.h"
 #include "databank/core/ResetDataBank.h"
+#include "databank/services/IService.h"
 #include "engine/core/Object.h"
 
 namespace ZelvoGames::Internal::DataBank {

@@ -484,8 +484,7 @@ std::string CompositeFormat::ApplyOrWarn(std::string_view format, const AnyValue
                                          std::string_view context) {
   Result result = Apply(format, value);
   if (!result.ok())
-    engine::Log::Warning(std::string(context) + ": " + result.error +
-                         "; the text shows the format unchanged");
+    engine::Log::Warning("{}: {}; the text shows the format unchanged", context, result.error);
   return std::move(result.text);
 }
 

@@ -1,9 +1,9 @@
 #include "databank/text/TextDataLink.h"
 
-#include "databank/text/CompositeFormat.h"
 #include "databank/core/DataProvider.h"
-#include "databank/listeners/ListenerMessages.h"
 #include "databank/core/MissingKeyError.h"
+#include "databank/listeners/ListenerMessages.h"
+#include "databank/text/CompositeFormat.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 
@@ -12,15 +12,14 @@ namespace ZelvoGames::Internal::DataBank {
 TextDataLink::~TextDataLink() = default;
 
 std::string TextDataLink::Context() const {
-  return attached() ? "TextDataLink on node '" + node().name() + "'" : std::string("TextDataLink");
+  return attached() ? fmt::format("TextDataLink on node '{}'", node().name()) : std::string("TextDataLink");
 }
 
 void TextDataLink::OnDataChange(const AnyValue& value) {
   CompositeFormat::Result result = CompositeFormat::Apply(format, value);
-  if (!result.ok() && result.error != m_lastWarning) {
-    engine::Log::Warning(Context() + ": " + result.error + "; the text shows the format unchanged");
-    m_lastWarning = result.error;
-  }
+  // Once per link node and fault (the fault names the format), not at every change.
+  if (!result.ok())
+    engine::Log::WarningOnce("{}: {}; the text shows the format unchanged", Context(), result.error);
   onDataChanged.Invoke(std::move(result.text));
 }
 
@@ -30,26 +29,17 @@ void TextDataLink::OnEnabled() {
     WarnMissingListenerSource(*this, "data", "the text is never set");
     return;
   }
-  m_relay->Subscribe(asset->Key(), ListenerRelay<AnyValue>::Handler::Bind<&TextDataLink::OnDataChange>(this),
-                     &DataProvider<AnyValue>::RegisterOnValueChange,
-                     &DataProvider<AnyValue>::UnregisterOnValueChange);
+  SubscribeRelay<&TextDataLink::OnDataChange>(asset->Key(), this);
   AnyValue current;
   try {
     current = asset->RawValue();
   } catch (const MissingKeyError& error) {
-    engine::Log::Warning(Context() + ": the text waits for the first change of the data asset \"" +
-                         asset->name() + "\", because there is " + error.what());
+    engine::Log::Warning(
+        "{}: the text waits for the first change of the data asset \"{}\", because there is {}", Context(),
+        asset->name(), error.what());
     return;
   }
   OnDataChange(current);
-}
-
-void TextDataLink::OnDisabled() {
-  m_relay->Unsubscribe();
-}
-
-void TextDataLink::OnDestroyed() {
-  m_relay->Unsubscribe();
 }
 
 void TextDataLink::RemapReferences(const engine::ObjectRemap& remap) {

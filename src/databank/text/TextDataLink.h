@@ -5,7 +5,7 @@
 //
 // format is a composite format with the one item {0} (see CompositeFormat): "{0}" shows the bare
 // value, "Coins: {0:N0}" or "{0:P0}" format it. A bad format sends the format text unchanged and
-// logs one warning naming it (again only when the format or its fault changes).
+// logs one warning naming the link's node and the format, once for each such fault.
 //
 // data must be set, and hold a value, when the link is enabled; otherwise it logs a warning naming
 // the component and node: without an asset it stays silent until it is enabled again, and with an
@@ -21,15 +21,14 @@
 #include <string>
 #include <string_view>
 
-#include "databank/core/AnyValue.h"
-#include "databank/listeners/ListenerRelay.h"
 #include "databank/assets/ScriptableDataBase.h"
+#include "databank/core/AnyValue.h"
+#include "databank/listeners/BankListener.h"
 #include "engine/core/CallbackList.h"
-#include "engine/core/Component.h"
 
 namespace ZelvoGames::Internal::DataBank {
 
-class TextDataLink : public engine::Component {
+class TextDataLink : public BankListener<AnyValue> {
   SPINFORGE_COMPONENT_FULL(TextDataLink, "ZelvoGames.Internal.DataBank.TextDataLink")
   static constexpr std::string_view MenuName() { return "DataBank/DataListener/TextDataLink"; }
 
@@ -46,19 +45,10 @@ class TextDataLink : public engine::Component {
   void OnDataChange(const AnyValue& value);
 
   void OnEnabled() override;
-  void OnDisabled() override;
-  void OnDestroyed() override;
   void RemapReferences(const engine::ObjectRemap& remap) override;
-
-  // Whether the link is subscribed now (for tools and tests).
-  bool subscribed() const { return m_relay->subscribed(); }
 
  private:
   std::string Context() const;
-
-  engine::NotCopied<ListenerRelay<AnyValue>> m_relay;
-  // The last bad-format message logged, so a bad format is reported once, not at every change.
-  std::string m_lastWarning;
 };
 
 }  // namespace ZelvoGames::Internal::DataBank

@@ -10,9 +10,9 @@ void DataBankProxy::OnCreate() {
   for (ScriptableDataBase* asset : engine::Resources::LoadAll<ScriptableDataBase>("data")) {
     auto [it, inserted] = _dataBankLinks.emplace(asset->name(), asset);
     if (!inserted)
-      engine::Log::Error("data assets: two assets in the resource folder \"data\" are named \"" +
-                         asset->name() +
-                         "\"; asset names are data-bank keys and must be unique. Rename one; the first "
-                         "one loaded is used");
+      engine::Log::Error(
+          "data assets: two assets in the resource folder \"data\" are named \"{}\"; asset names are "
+          "data-bank keys and must be unique. Rename one; the first one loaded is used",
+          asset->name());
   }
 }

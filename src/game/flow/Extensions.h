@@ -3,6 +3,7 @@
 // into its name and uses that text key.
 //
 //   Extensions::IncrementInt(Datakeys::CoinsAmount);
+//   Extensions::AddInt(Datakeys::CoinsAmount, reward);
 //   m_coins = Extensions::Subscribe<int>(Datakeys::CoinsAmount, [this](const int& v) { Show(v); });
 //
 // The owning Subscribe form returns a Subscription that unregisters when it goes, which is how
@@ -33,7 +34,8 @@ class Extensions {
   }
 
   // Registers, then calls the handler at once with the current value (which fails with the
-  // missing-key error, after registering, when the key holds none).
+  // missing-key error, after registering, when the key holds none). Unlike a plain registration it
+  // tells the current value straight away, so that a display or binding never waits for a change.
   template <class T>
   static void Subscribe(Datakeys key, Handler<T> handler) {
     using Provider = ZelvoGames::Internal::DataBank::DataProvider<T>;
@@ -52,8 +54,12 @@ class Extensions {
     ZelvoGames::Internal::DataBank::DataProvider<T>::UnregisterOnValueChange(ToString(key), handler);
   }
 
-  // Adds one in the int store; fails with the missing-key error when the key holds no value.
-  static void IncrementInt(Datakeys key) { Set<int>(key, Get<int>(key) + 1); }
+  // Adds amount in the int store; fails with the missing-key error when the key holds no value. A
+  // sum past the int range is held at its end (a purse or a level number must never wrap round to
+  // the other sign), and the log says so once per key and end, naming the key.
+  static void AddInt(Datakeys key, int amount);
+  // AddInt with one.
+  static void IncrementInt(Datakeys key) { AddInt(key, 1); }
 
   static void InvokeEvent(EventsKeys key) {
     ZelvoGames::Internal::DataBank::EventProvider<>::Invoke(ToString(key));

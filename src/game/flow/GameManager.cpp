@@ -42,9 +42,8 @@ void GameManager::OnLevelStart() {
 
 void GameManager::OnLevelWin() {
   Report(ProgressionStatus::Complete);
-  Extensions::Set<int>(Datakeys::CurrentLevel, Extensions::Get<int>(Datakeys::CurrentLevel) + 1);
-  Extensions::Set<int>(Datakeys::CoinsAmount, Extensions::Get<int>(Datakeys::CoinsAmount) +
-                                                  Extensions::Get<int>(Datakeys::CoinsInLevel));
+  Extensions::IncrementInt(Datakeys::CurrentLevel);
+  Extensions::AddInt(Datakeys::CoinsAmount, Extensions::Get<int>(Datakeys::CoinsInLevel));
   if (playerStats && playerStats->areVibrationsOn) engine::Haptics::Success();
 }
 

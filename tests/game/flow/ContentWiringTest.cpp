@@ -14,8 +14,8 @@
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/RenderingTypes.h"
-#include "engine/ui/graphics/Text.h"
 #include "engine/ui/UiTypes.h"
+#include "engine/ui/graphics/Text.h"
 #include "game/GameFixture.h"
 #include "game/flow/Extensions.h"
 

@@ -1,12 +1,15 @@
 // The level loop's bookkeeping: bindings to the save file, creative overrides, win and loss.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "databank/core/DataProvider.h"
 #include "game/GameFixture.h"
 #include "game/flow/DataBankProxy.h"
 #include "game/flow/Extensions.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -65,6 +68,23 @@ TEST_F(GameManagerTest, WinningReportsTheLevelAdvancesItAndPaysTheRestOfTheRewar
   EXPECT_EQ(Extensions::Get<int>(Datakeys::CoinsAmount), 50);
   EXPECT_EQ(prefs->GetInt("CoinsAmount"), 50);
   EXPECT_EQ(prefs->GetInt("CurrentLevel"), 1);
+}
+
+TEST_F(GameManagerTest, AWinAtTheEndOfTheIntRangeHoldsTheLevelAndThePurseThere) {
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  GameManager& gm = LoadLevel();
+  constexpr int kMax = std::numeric_limits<int>::max();
+  Extensions::Set<int>(Datakeys::CurrentLevel, kMax);
+  Extensions::Set<int>(Datakeys::CoinsAmount, kMax - 3);
+  Extensions::Set<int>(Datakeys::CoinsInLevel, 10);
+  gm.OnLevelWin();
+  EXPECT_EQ(Extensions::Get<int>(Datakeys::CurrentLevel), kMax) << "not wrapped round to the smallest int";
+  EXPECT_EQ(Extensions::Get<int>(Datakeys::CoinsAmount), kMax);
+  EXPECT_EQ(prefs->GetInt("CurrentLevel"), kMax);
+  EXPECT_EQ(prefs->GetInt("CoinsAmount"), kMax);
+  const std::string all = log.All();
+  EXPECT_NE(all.find("Datakeys CurrentLevel"), std::string::npos) << all;
+  EXPECT_NE(all.find("Datakeys CoinsAmount"), std::string::npos) << all;
 }
 
 TEST_F(GameManagerTest, LosingReportsAndChangesNothing) {

@@ -78,7 +78,7 @@ TYPED_TEST_SUITE(PoolBehaviour, PoolTypes);
 
 TYPED_TEST(PoolBehaviour, CreationMakesInactiveCopiesNamedLikeTheirTemplatesUnderTheRightParent) {
   auto& built = this->Build({{MakeTemplate("Hit"), 2, false}, {MakeTemplate("Upgrade"), 1, false}});
-  EXPECT_EQ(TypeParam::Instance.Get(), &built);
+  EXPECT_EQ(TypeParam::Instance(), &built);
   ASSERT_EQ(built.pooledObjects.size(), 3u);
   std::vector<std::string> names;
   for (const auto& h : built.pooledObjects) {
@@ -166,12 +166,27 @@ TEST(PoolInstance, IsThePoolCreatedLastAndEmptiesWithIt) {
   testing_support::TestEngine t;
   Pool* first = nullptr;
   t.LoadScene([&](engine::World& w) { first = &w.CreateNode("first").AddComponent<Pool>(); });
-  ASSERT_EQ(Pool::Instance.Get(), first);
+  ASSERT_EQ(Pool::Instance(), first);
   Pool& second = t.world().CreateNode("second").AddComponent<Pool>();
-  EXPECT_EQ(Pool::Instance.Get(), &second);
+  EXPECT_EQ(Pool::Instance(), &second);
   t.world().Destroy(second.node());
   t.Step();
-  EXPECT_EQ(Pool::Instance.Get(), nullptr);
+  EXPECT_EQ(Pool::Instance(), nullptr);
+}
+
+TEST(PoolInstance, BelongsToItsWorld) {
+  testing_support::TestEngine t;
+  UIPool* mine = nullptr;
+  t.LoadScene([&](engine::World& w) { mine = &w.CreateNode("screen").AddComponent<UIPool>(); });
+  ASSERT_EQ(UIPool::Instance(), mine);
+  {
+    testing_support::TestEngine other;
+    other.LoadScene([](engine::World&) {});
+    EXPECT_EQ(UIPool::Instance(), nullptr) << "a pool of another world is never handed out";
+    UIPool& theirs = other.world().CreateNode("screen").AddComponent<UIPool>();
+    EXPECT_EQ(UIPool::Instance(), &theirs);
+  }
+  EXPECT_EQ(UIPool::Instance(), mine) << "the torn-down world took its pool with it";
 }
 
 }  // namespace

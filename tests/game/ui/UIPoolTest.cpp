@@ -13,6 +13,9 @@ namespace {
 
 class UIPoolTest : public ::testing::Test {
  protected:
+  // The missing-canvas line is written once per pool node and template in the process.
+  UIPoolTest() { engine::Log::ForgetOnce(); }
+
   std::shared_ptr<const engine::Node> lifeBar = std::make_shared<engine::Node>("LifeBar");
   std::shared_ptr<const engine::Node> alertIcon = std::make_shared<engine::Node>("GroupAlertIcon");
   testing_support::TestEngine t;

@@ -12,7 +12,6 @@
 #include "databank/DataBankFixture.h"
 #include "databank/core/DataProvider.h"
 #include "databank/core/EventProvider.h"
-#include "databank/core/RaiseScope.h"
 #include "engine/core/Subscription.h"
 
 namespace ZelvoGames::Internal::DataBank {
@@ -20,9 +19,9 @@ namespace {
 
 using Testing::DataBankTest;
 
-class OwnedHandlerTest : public DataBankTest {};
+class OwnedSubscriptionTest : public DataBankTest {};
 
-TEST_F(OwnedHandlerTest, ListenRunsUntilTheSubscriptionIsReset) {
+TEST_F(OwnedSubscriptionTest, ListenRunsUntilTheSubscriptionIsReset) {
   int calls = 0;
   engine::Subscription subscription = EventProvider<>::Listen("e", [&] { ++calls; });
   EventProvider<>::Invoke("e");
@@ -34,7 +33,7 @@ TEST_F(OwnedHandlerTest, ListenRunsUntilTheSubscriptionIsReset) {
   EXPECT_FALSE(subscription.active());
 }
 
-TEST_F(OwnedHandlerTest, TwoListensOfTheSameCodeAreTwoHandlers) {
+TEST_F(OwnedSubscriptionTest, TwoListensOfTheSameCodeAreTwoHandlers) {
   int calls = 0;
   auto handler = [&] { ++calls; };
   engine::Subscription a = EventProvider<>::Listen("e", handler);
@@ -43,7 +42,7 @@ TEST_F(OwnedHandlerTest, TwoListensOfTheSameCodeAreTwoHandlers) {
   EXPECT_EQ(calls, 2);
 }
 
-TEST_F(OwnedHandlerTest, OwnerDestroyedByAnEarlierHandlerIsNotCalledLaterInTheRaise) {
+TEST_F(OwnedSubscriptionTest, OwnerDestroyedByAnEarlierHandlerIsNotCalledLaterInTheRaise) {
   struct Owner {
     std::vector<int>* log;
     engine::Subscription subscription;
@@ -62,7 +61,7 @@ TEST_F(OwnedHandlerTest, OwnerDestroyedByAnEarlierHandlerIsNotCalledLaterInTheRa
   EXPECT_TRUE(log.empty());
 }
 
-TEST_F(OwnedHandlerTest, HandlerMayReleaseItsOwnSubscriptionWhileRunning) {
+TEST_F(OwnedSubscriptionTest, HandlerMayReleaseItsOwnSubscriptionWhileRunning) {
   std::optional<engine::Subscription> self;
   int calls = 0;
   self = DataProvider<int>::Watch("k", [&](const int&) {
@@ -74,27 +73,53 @@ TEST_F(OwnedHandlerTest, HandlerMayReleaseItsOwnSubscriptionWhileRunning) {
   EXPECT_EQ(calls, 1);
 }
 
-TEST_F(OwnedHandlerTest, ReleaseDuringAThrowingRaiseIsCleanedUpWhenTheRaiseUnwinds) {
+TEST_F(OwnedSubscriptionTest, ReleaseDuringAThrowingRaiseIsCleanedUpWhenTheRaiseUnwinds) {
   std::optional<engine::Subscription> victim;
   engine::Subscription thrower = EventProvider<>::Listen("e", [&] {
     victim.reset();
     throw std::runtime_error("boom");
   });
-  victim = EventProvider<>::Listen("e", [] { ADD_FAILURE() << "released handler was called"; });
+  // The token is held by the victim's function: it is back to one owner once that function is freed.
+  auto token = std::make_shared<int>(0);
+  victim = EventProvider<>::Listen("e", [token] { ADD_FAILURE() << "released handler was called"; });
 
   EXPECT_THROW(EventProvider<>::Invoke("e"), std::runtime_error);
-  EXPECT_FALSE(RaiseScope::Raising())
+  EXPECT_EQ(token.use_count(), 1)
       << "the exception must close the raise, or released handlers would never be freed";
   EXPECT_EQ(EventProvider<>::HandlerCount("e"), 1u);
 }
 
-TEST_F(OwnedHandlerTest, EmptyFunctionRegistersNothing) {
+TEST_F(OwnedSubscriptionTest, AFunctionOwningAnotherSubscriptionReleasesItWhenItIsFreed) {
+  // Freeing the outer function releases the inner subscription into the same handler set, both when
+  // the outer one is released between raises and when it releases itself during one.
+  for (bool duringRaise : {false, true}) {
+    SCOPED_TRACE(duringRaise ? "released during a raise" : "released between raises");
+    int innerCalls = 0;
+    auto inner = std::make_shared<engine::Subscription>(EventProvider<>::Listen("e", [&] { ++innerCalls; }));
+    std::optional<engine::Subscription> outer;
+    outer = EventProvider<>::Listen("e", [&outer, inner, duringRaise] {
+      if (duringRaise) outer.reset();
+    });
+    inner.reset();  // the outer function is now the inner subscription's only owner
+    if (duringRaise) {
+      EventProvider<>::Invoke("e");
+    } else {
+      outer.reset();
+    }
+    EXPECT_EQ(EventProvider<>::HandlerCount("e"), 0u);
+    EventProvider<>::Invoke("e");
+    EXPECT_EQ(innerCalls, duringRaise ? 1 : 0);
+    ResetDataBank();
+  }
+}
+
+TEST_F(OwnedSubscriptionTest, EmptyFunctionRegistersNothing) {
   engine::Subscription subscription = EventProvider<>::Listen("e", nullptr);
   EXPECT_FALSE(subscription.active());
   EXPECT_EQ(EventProvider<>::HandlerCount("e"), 0u);
 }
 
-TEST_F(OwnedHandlerTest, SubscriptionOutlivingAResetReleasesQuietly) {
+TEST_F(OwnedSubscriptionTest, SubscriptionOutlivingAResetReleasesQuietly) {
   engine::Subscription subscription = EventProvider<>::Listen("e", [] {});
   ResetDataBank();
   EXPECT_NO_THROW(subscription.Reset());
