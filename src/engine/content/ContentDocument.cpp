@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/JsonPointer.h"
 
 namespace engine::content {
@@ -42,7 +43,7 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
     if (frame.repeated)
       m_report.Add(
           m_file, JsonPointer::Child(frame.pointer, key),
-          "the key \"" + key + "\" appears twice in this object (keep one; the other would be lost)");
+          "the key " + ContentError::Quote(key) + " appears twice in this object (keep one; the other would be lost)");
     frame.key = std::move(key);
     return true;
   }
