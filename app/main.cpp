@@ -28,9 +28,9 @@
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
 #include "engine/rendering/Screen.h"
-#include "engine/ui/graphics/Sprite.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/Sprite.h"
 #include "engine/ui/graphics/UiTextures.h"
 #include "sdk/ZelvoHub.h"
 
@@ -86,8 +86,8 @@ std::string InvisibleWindowProblem() {
     if (!displays.empty()) displays += " or ";
     displays += std::string(variable) + "=" + value;
   }
-  return "no window: the display (" + displays + ") cannot be reached, and SDL fell back to its invisible \"" +
-         driver + "\" video driver";
+  return "no window: the display (" + displays +
+         ") cannot be reached, and SDL fell back to its invisible \"" + driver + "\" video driver";
 }
 
 }  // namespace
@@ -127,8 +127,9 @@ int main(int argc, char** argv) {
                                                               : std::filesystem::path(options.prefsPath);
   std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::Open(prefsPath);
   if (prefs->foreignFile() && !options.prefsPath.empty()) {
-    std::fprintf(stderr, "spinforge: --prefs: \"%s\" is not a save file of this game and is left as it is; "
-                         "name a new file or an existing save\n",
+    std::fprintf(stderr,
+                 "spinforge: --prefs: \"%s\" is not a save file of this game and is left as it is; "
+                 "name a new file or an existing save\n",
                  options.prefsPath.c_str());
     return 2;
   }

@@ -85,7 +85,8 @@ TEST(BrokenContentRun, TheErrorCountSpeaksOfOneErrorOrOfMany) {
   const fs::path dir = app_test::TempDir("error-count");
   fs::create_directories(dir / "scenes");
   std::ofstream(dir / "scenes.json") << R"({ "scenes": ["scenes/One.scene.json"] })";
-  std::ofstream(dir / "scenes" / "One.scene.json") << R"({ "kind": "scene", "nodes": [ { "name": "A", "layer": 40 } ] })";
+  std::ofstream(dir / "scenes" / "One.scene.json")
+      << R"({ "kind": "scene", "nodes": [ { "name": "A", "layer": 40 } ] })";
   RunResult one = app_test::Spinforge("--headless --frames 1 --content " + dir.string() + " --prefs " +
                                       (dir / "save.sqlite3").string());
   EXPECT_EQ(one.exitCode, 1) << one.output;

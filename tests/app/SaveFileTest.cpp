@@ -50,7 +50,8 @@ TEST(SaveFile, AnotherProgramsDatabaseIsRefusedWithExitCode2AndLeftAsItWas) {
   if (!HaveSqliteCommand()) GTEST_SKIP() << "no sqlite3 command here";
   const fs::path dir = TempDir("foreign");
   const fs::path other = dir / "notes.db";
-  Sql(other, "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('milk');");
+  Sql(other,
+      "CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes(body) VALUES('milk');");
   const std::string before = Bytes(other);
 
   RunResult r = Spinforge("--headless --frames 2 --prefs " + other.string());
@@ -81,8 +82,9 @@ TEST(SaveFile, RowsTheGameCannotReadAreNamedAndStayAsTheyAre) {
   EXPECT_NE(r.output.find("\"SizeLevel\" = 1099511627776 (outside the 32-bit range)"), std::string::npos)
       << r.output;
   // Starting the game stores its defaults for them, which must not wipe what the file holds.
-  EXPECT_EQ(Sql(save, "SELECT key, quote(value) FROM prefs WHERE key IN ('CoinsAmount', 'SizeLevel', "
-                      "'CurrentLevel') ORDER BY key"),
+  EXPECT_EQ(Sql(save,
+                "SELECT key, quote(value) FROM prefs WHERE key IN ('CoinsAmount', 'SizeLevel', "
+                "'CurrentLevel') ORDER BY key"),
             "CoinsAmount|'lots'\nCurrentLevel|4\nSizeLevel|1099511627776\n");
   fs::remove_all(dir);
 }

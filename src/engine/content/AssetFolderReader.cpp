@@ -65,8 +65,8 @@ void Declare(FileState& file, std::map<std::string, std::pair<std::string, std::
   if (many) {
     for (const auto& [key, value] : doc.members())
       if (key != "kind" && key != "assets")
-        error(JsonPointer::Child("", key),
-              "unknown key " + ContentError::Quote(key) + " in an asset file (expected \"kind\" and \"assets\")");
+        error(JsonPointer::Child("", key), "unknown key " + ContentError::Quote(key) +
+                                               " in an asset file (expected \"kind\" and \"assets\")");
     const ContentValue* assets = doc.Find("assets");
     if (!assets || !assets->isArray()) {
       error(assets ? "/assets" : "", "an asset file of kind \"assets\" needs \"assets\": an array of assets");
@@ -87,7 +87,8 @@ void Declare(FileState& file, std::map<std::string, std::pair<std::string, std::
     for (const auto& [key, value] : entry->members())
       if (key != "type" && key != "name" && key != "fields" && !(key == "kind" && !many))
         error(JsonPointer::Child(pointer, key),
-              "unknown asset key " + ContentError::Quote(key) + " (expected \"type\", \"name\" and \"fields\")" +
+              "unknown asset key " + ContentError::Quote(key) +
+                  " (expected \"type\", \"name\" and \"fields\")" +
                   NameSuggestion::DidYouMean(key, {"type", "name", "fields"}));
     const ContentValue* typeName = entry->Find("type");
     const ContentValue* name = entry->Find("name");
@@ -96,11 +97,11 @@ void Declare(FileState& file, std::map<std::string, std::pair<std::string, std::
       error(name ? nameAt : pointer,
             "an asset needs \"name\": a non-empty string, unique in its resource folder");
     } else if (auto mine = own.find(name->string()); mine != own.end()) {
-      error(nameAt, "asset name " + ContentError::Quote(name->string()) + " is used twice in this file (first at " +
-                        mine->second + ")");
+      error(nameAt, "asset name " + ContentError::Quote(name->string()) +
+                        " is used twice in this file (first at " + mine->second + ")");
     } else if (auto taken = names.find(name->string()); taken != names.end()) {
-      error(nameAt, "asset name " + ContentError::Quote(name->string()) + " is already used by " + taken->second.first +
-                        " (at " + taken->second.second +
+      error(nameAt, "asset name " + ContentError::Quote(name->string()) + " is already used by " +
+                        taken->second.first + " (at " + taken->second.second +
                         "); asset names must be unique in a resource folder, so this file "
                         "contributes nothing");
     } else {
@@ -179,8 +180,8 @@ std::vector<AssetFolderReader::File> AssetFolderReader::Read(ContentLoader& load
         folder, [&](const std::string& path, const std::string& name, const std::string& pointer) -> Asset* {
           auto found = byPath.find(path);
           if (found == byPath.end()) {
-            context.Error(pointer,
-                          ContentError::Quote(path) + " is not read as an asset file (asset files end in .json)");
+            context.Error(pointer, ContentError::Quote(path) +
+                                       " is not read as an asset file (asset files end in .json)");
             return nullptr;
           }
           FileState& other = states[found->second];

@@ -100,7 +100,8 @@ Asset* AssetLibrary::Find(BuildContext& from, std::string_view written, const st
                               "registered (call ContentLoader::RegisterResourceLoader at "
                               "start-up, before anything loads resources)");
     else
-      from.Error(pointer, ContentError::Quote(path) + " is not read as an asset file (asset files end in .json)");
+      from.Error(pointer,
+                 ContentError::Quote(path) + " is not read as an asset file (asset files end in .json)");
     return nullptr;
   }
   switch (record->second.status) {
@@ -110,8 +111,8 @@ Asset* AssetLibrary::Find(BuildContext& from, std::string_view written, const st
                               "{\"kind\": \"asset\", ...})");
       return nullptr;
     case Status::Failed:
-      from.Error(pointer,
-                 "asset file " + ContentError::Quote(path) + " has errors (listed with that file), so it provides no assets");
+      from.Error(pointer, "asset file " + ContentError::Quote(path) +
+                              " has errors (listed with that file), so it provides no assets");
       return nullptr;
     case Status::Ok:
       break;
@@ -126,8 +127,8 @@ Asset* AssetLibrary::Find(BuildContext& from, std::string_view written, const st
     }
     known.push_back(assetName);
   }
-  from.Error(pointer,
-             path + " has no asset named " + ContentError::Quote(name) + NameSuggestion::DidYouMean(name, known));
+  from.Error(pointer, path + " has no asset named " + ContentError::Quote(name) +
+                          NameSuggestion::DidYouMean(name, known));
   return nullptr;
 }
 

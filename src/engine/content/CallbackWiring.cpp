@@ -171,12 +171,14 @@ void CallbackWiring::WireOne(const Registry::CallbackListOps& ops, rttr::variant
       for (const auto& [key, v] : argument->members())
         if (key != "kind" && key != "value") {
           m_context.Error(JsonPointer::Child(argumentAt, key),
-                          "unknown key " + ContentError::Quote(key) + " in an argument (expected \"kind\" and \"value\")");
+                          "unknown key " + ContentError::Quote(key) +
+                              " in an argument (expected \"kind\" and \"value\")");
           ok = false;
         }
       bool takesValue = kind != ArgumentKind::None && kind != ArgumentKind::Dynamic;
       if (takesValue && !fixed) {
-        m_context.Error(argumentAt, "argument kind " + ContentError::Quote(kindValue->string()) + " needs a \"value\"");
+        m_context.Error(argumentAt,
+                        "argument kind " + ContentError::Quote(kindValue->string()) + " needs a \"value\"");
         ok = false;
       } else if (!takesValue && fixed) {
         m_context.Error(JsonPointer::Child(argumentAt, "value"),

@@ -71,8 +71,9 @@ ContentCheckResult ContentCheck::Run(const std::filesystem::path& directory) {
       case Kind::Assets: {
         std::string folder = ContentPath::FolderOf(file);
         if (folder.empty())
-          report.Add(file, "",
-                     "asset files belong in a resource folder (like data/), not directly in the content root");
+          report.Add(
+              file, "",
+              "asset files belong in a resource folder (like data/), not directly in the content root");
         else
           report.Append(loader.assets().CheckFolder(folder));
         break;

@@ -22,7 +22,8 @@ constexpr std::string_view kExpected = "one of \"scene\", \"template\", \"assets
 
 }  // namespace
 
-ContentKind::Kind ContentKind::Of(const ContentValue& document, const std::string& file, ContentReport& report) {
+ContentKind::Kind ContentKind::Of(const ContentValue& document, const std::string& file,
+                                  ContentReport& report) {
   if (!document.isObject()) return Kind::Other;
   const ContentValue* kind = document.Find("kind");
   if (!kind) {
@@ -32,7 +33,8 @@ ContentKind::Kind ContentKind::Of(const ContentValue& document, const std::strin
     return Kind::Broken;
   }
   if (!kind->isString()) {
-    report.Add(file, "/kind", "expected \"kind\" to be " + std::string(kExpected) + ", found " + kind->Describe());
+    report.Add(file, "/kind",
+               "expected \"kind\" to be " + std::string(kExpected) + ", found " + kind->Describe());
     return Kind::Broken;
   }
   if (kind->string().empty()) {
@@ -45,8 +47,8 @@ ContentKind::Kind ContentKind::Of(const ContentValue& document, const std::strin
     names.emplace_back(name);
   }
   report.Add(file, "/kind",
-             "unknown kind " + ContentError::Quote(kind->string()) + " (expected " + std::string(kExpected) + ")" +
-                 NameSuggestion::DidYouMean(kind->string(), names));
+             "unknown kind " + ContentError::Quote(kind->string()) + " (expected " + std::string(kExpected) +
+                 ")" + NameSuggestion::DidYouMean(kind->string(), names));
   return Kind::Broken;
 }
 

@@ -97,10 +97,11 @@ void NodeTreeBuilder::ApplyCommon(Node& node, const ContentValue& entry, const s
 std::unique_ptr<Node> NodeTreeBuilder::BuildPlain(const ContentValue& entry, const std::string& pointer) {
   for (const auto& [key, value] : entry.members())
     if (std::find(kNodeKeys.begin(), kNodeKeys.end(), key) == kNodeKeys.end())
-      m_context.Error(JsonPointer::Child(pointer, key),
-                      key == "overrides"
-                          ? "\"overrides\" belongs to a template instance (a node with \"template\")"
-                          : "unknown node key " + ContentError::Quote(key) + NameSuggestion::DidYouMean(key, kNodeKeys));
+      m_context.Error(
+          JsonPointer::Child(pointer, key),
+          key == "overrides"
+              ? "\"overrides\" belongs to a template instance (a node with \"template\")"
+              : "unknown node key " + ContentError::Quote(key) + NameSuggestion::DidYouMean(key, kNodeKeys));
   auto node = std::make_unique<Node>();
   if (!entry.Find("name")) m_context.Error(pointer, "a node needs a \"name\"");
   ApplyCommon(*node, entry, pointer);

@@ -124,8 +124,8 @@ void ValueReader::SetFields(FieldTarget target, const rttr::type& type, const Co
     const std::string at = JsonPointer::Child(pointer, key);
     std::optional<Member> member = Registry::FindMember(type, key);
     if (!member || member->kind == MemberKind::Method) {
-      m_context.Error(
-          at, owner + " has no field " + ContentError::Quote(key) + NameSuggestion::DidYouMean(key, AuthoredNames(type)));
+      m_context.Error(at, owner + " has no field " + ContentError::Quote(key) +
+                              NameSuggestion::DidYouMean(key, AuthoredNames(type)));
       continue;
     }
     if (!member->authored) {
@@ -140,7 +140,8 @@ void ValueReader::SetFields(FieldTarget target, const rttr::type& type, const Co
     if (const auto* calls = Registry::CallbackListOf(member->valueType)) {
       rttr::variant list = GetMember(target, *member);
       if (!list.is_valid()) {
-        m_context.Error(at, "cannot read callback list " + ContentError::Quote(key) + " of " + owner + " to wire it");
+        m_context.Error(
+            at, "cannot read callback list " + ContentError::Quote(key) + " of " + owner + " to wire it");
         continue;
       }
       std::size_t before = m_context.report().size();
@@ -243,9 +244,9 @@ rttr::variant ValueReader::ReadEnum(const rttr::type& type, const ContentValue& 
   if (value.isString()) {
     rttr::variant v = e.name_to_value(value.string());
     if (v.is_valid()) return v;
-    m_context.Error(pointer, "unknown " + ContentTypes::Label(type) + " value " + ContentError::Quote(value.string()) +
-                                 NameSuggestion::DidYouMean(value.string(), names) + "; expected one of " +
-                                 list);
+    m_context.Error(pointer,
+                    "unknown " + ContentTypes::Label(type) + " value " + ContentError::Quote(value.string()) +
+                        NameSuggestion::DidYouMean(value.string(), names) + "; expected one of " + list);
     return {};
   }
   Expected(pointer, "one of " + list, type, value);
@@ -419,8 +420,8 @@ Object* ValueReader::ResolveObject(const ContentValue& value, const std::string&
   if (!type.is_valid()) return nullptr;
   Component* found = ContentTypes::FirstComponent(*node, type);
   if (!found)
-    m_context.Error(componentAt, "node " + ContentError::Quote(ref->string()) + " (" + node->name() + ") has no " +
-                                     component->string() + " component");
+    m_context.Error(componentAt, "node " + ContentError::Quote(ref->string()) + " (" + node->name() +
+                                     ") has no " + component->string() + " component");
   return found;
 }
 

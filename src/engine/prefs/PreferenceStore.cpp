@@ -277,7 +277,7 @@ std::string DescribeUnreadable(sqlite3_stmt* select, int column) {
 
 struct OpenResult {
   Verdict verdict = Verdict::Ok;
-  std::string reason;  // when not Ok
+  std::string reason;    // when not Ok
   int code = SQLITE_OK;  // SQLite's result code when SQLite failed
   std::unique_ptr<detail::PreferenceDatabase> database;
   std::map<std::string, int, std::less<>> values;
@@ -442,9 +442,9 @@ OpenResult TryOpen(const fs::path& path, Access access) {
     }
     constexpr std::size_t kExamples = 5;
     if (result.unreadableExamples.size() < kExamples) {
-      result.unreadableExamples.push_back(keyIsText ? fmt::format("\"{}\" = {}", Printable(key, 80),
-                                                                  DescribeUnreadable(select, 1))
-                                                    : "a key that is not text");
+      result.unreadableExamples.push_back(
+          keyIsText ? fmt::format("\"{}\" = {}", Printable(key, 80), DescribeUnreadable(select, 1))
+                    : "a key that is not text");
     }
     ++result.unreadableRows;
     if (keyIsText) result.unreadableKeys.push_back(std::move(key));

@@ -51,11 +51,13 @@ void PrintTo(const KindCase& c, std::ostream* os) {
 }
 
 const std::string kExpected = "one of \"scene\", \"template\", \"assets\" and \"asset\"";
-const std::string kAssets = R"("assets": [ { "type": "Stash", "name": "Bonus", "fields": { "amount": 9 } } ])";
+const std::string kAssets =
+    R"("assets": [ { "type": "Stash", "name": "Bonus", "fields": { "amount": 9 } } ])";
 
 const KindCase kKindCases[] = {
     {"Misspelt", R"({ "kind": "asets", )" + kAssets + " }",
-     "data/bad.json: at /kind: unknown kind \"asets\" (expected " + kExpected + ") (did you mean \"assets\"?)"},
+     "data/bad.json: at /kind: unknown kind \"asets\" (expected " + kExpected +
+         ") (did you mean \"assets\"?)"},
     {"Empty", R"({ "kind": "", )" + kAssets + " }",
      "data/bad.json: at /kind: \"kind\" is empty; it must be " + kExpected},
     {"Missing", "{ " + kAssets + " }",
@@ -96,7 +98,8 @@ TEST_F(ScratchRootTest, FilesOfAnotherFormatAndOtherKindsAreLeftToTheirLoaders) 
 
 TEST_F(ScratchRootTest, AHugeUnknownKeyIsQuotedShortWithItsLength) {
   const std::string huge(1 << 20, 'k');
-  Write("scenes/Big.scene.json", R"({ "kind": "scene", "nodes": [ { "name": "A", ")" + huge + R"(": 1 } ] })");
+  Write("scenes/Big.scene.json",
+        R"({ "kind": "scene", "nodes": [ { "name": "A", ")" + huge + R"(": 1 } ] })");
   testing_support::TestEngine t;
   auto loaded = loader().LoadScene("scenes/Big.scene.json", t.world());
   ASSERT_EQ(loaded.errors.size(), 1u);

@@ -53,8 +53,12 @@ class FaultyDisk {
     m_vfs.xRandomness = [](sqlite3_vfs* vfs, int size, char* out) {
       return Real(vfs)->xRandomness(Real(vfs), size, out);
     };
-    m_vfs.xSleep = [](sqlite3_vfs* vfs, int microseconds) { return Real(vfs)->xSleep(Real(vfs), microseconds); };
-    m_vfs.xCurrentTime = [](sqlite3_vfs* vfs, double* now) { return Real(vfs)->xCurrentTime(Real(vfs), now); };
+    m_vfs.xSleep = [](sqlite3_vfs* vfs, int microseconds) {
+      return Real(vfs)->xSleep(Real(vfs), microseconds);
+    };
+    m_vfs.xCurrentTime = [](sqlite3_vfs* vfs, double* now) {
+      return Real(vfs)->xCurrentTime(Real(vfs), now);
+    };
     m_vfs.xGetLastError = [](sqlite3_vfs* vfs, int size, char* out) {
       FaultyDisk& disk = Disk(vfs);
       return disk.m_lastErrno != 0 ? disk.m_lastErrno : Real(vfs)->xGetLastError(Real(vfs), size, out);
@@ -130,7 +134,9 @@ class FaultyDisk {
       [](sqlite3_file* f, int lock) { return RealOf(f)->pMethods->xLock(RealOf(f), lock); },
       [](sqlite3_file* f, int lock) { return RealOf(f)->pMethods->xUnlock(RealOf(f), lock); },
       [](sqlite3_file* f, int* out) { return RealOf(f)->pMethods->xCheckReservedLock(RealOf(f), out); },
-      [](sqlite3_file* f, int op, void* arg) { return RealOf(f)->pMethods->xFileControl(RealOf(f), op, arg); },
+      [](sqlite3_file* f, int op, void* arg) {
+        return RealOf(f)->pMethods->xFileControl(RealOf(f), op, arg);
+      },
       [](sqlite3_file* f) { return RealOf(f)->pMethods->xSectorSize(RealOf(f)); },
       [](sqlite3_file* f) { return RealOf(f)->pMethods->xDeviceCharacteristics(RealOf(f)); },
       [](sqlite3_file* f, int region, int size, int extend, void volatile** out) {

@@ -148,7 +148,9 @@ struct UnusableCase {
   const char* reason;  // part of the log line that says what is wrong
 };
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PreferenceStoreUnusableFileTest : public PreferenceStoreRecoveryTest,
                                         public testing::WithParamInterface<UnusableCase> {};
@@ -315,7 +317,8 @@ TEST_F(PreferenceStoreRecoveryTest, UnreadableRowsStayInTheFileUntilTheGameStore
               "  ('Fraction', 2.5), ('Blob', x'0102'), ('Negative', -7);");
   auto fileRows = [&] {
     std::map<std::string, std::string> rows;
-    for (const auto& row : RawDatabase(file).Query("SELECT key, quote(value) FROM prefs")) rows[row[0]] = row[1];
+    for (const auto& row : RawDatabase(file).Query("SELECT key, quote(value) FROM prefs"))
+      rows[row[0]] = row[1];
     return rows;
   };
   const auto original = fileRows();
@@ -364,16 +367,19 @@ struct ForeignCase {
   const char* name;
   const char* journalMode;
 };
-void PrintTo(const ForeignCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ForeignCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PreferenceStoreForeignFileTest : public PreferenceStoreRecoveryTest,
                                        public testing::WithParamInterface<ForeignCase> {};
 
 TEST_P(PreferenceStoreForeignFileTest, IsRefusedAndLeftExactlyAsItWas) {
-  MakeWithSql(file, (std::string("PRAGMA journal_mode=") + GetParam().journalMode +
-                     "; CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ada', '1');"
-                     "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);")
-                        .c_str());
+  MakeWithSql(file,
+              (std::string("PRAGMA journal_mode=") + GetParam().journalMode +
+               "; CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ada', '1');"
+               "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);")
+                  .c_str());
   const auto entriesBefore = folder.Entries();
   const std::string bytesBefore = ReadBytes(file);
 
@@ -415,7 +421,9 @@ struct DiskFaultCase {
   int loadedCoins;     // what the store reads for this run, -1 for nothing
   const char* reason;  // part of the error line
 };
-void PrintTo(const DiskFaultCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DiskFaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PreferenceStoreDiskFaultTest : public PreferenceStoreRecoveryTest,
                                      public testing::WithParamInterface<DiskFaultCase> {};
@@ -491,7 +499,9 @@ struct UnwritableCase {
   int loadedCoins;  // "CoinsAmount" of a healthy store that can be read but not written, else -1
   const char* reason;
 };
-void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // Whether this user can write `path` (a file) or create files in it (a folder) despite its mode:
 // permissions do not stop a privileged user.
