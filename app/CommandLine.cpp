@@ -27,7 +27,7 @@ std::string UsageText() {
          "  --content DIR     read content (scenes, data assets) from DIR\n"
          "  --check-content [DIR]  check every content file (of DIR, or the content in use), list\n"
          "                    every error, and exit (1 when there is one)\n"
-         "  --help            show this text\n"
+         "  -h, --help        show this text\n"
          "\n"
          "In a window: WASD, the arrow keys or a pad's left stick steer (through the joystick\n"
          "area on the lower left), Esc leaves, F11 or Alt+Enter toggles fullscreen, F1 and the\n"
@@ -48,6 +48,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     auto value = [&](const char* what) -> const std::string* {
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         r.error = a + " needs a value (" + what + ")";
+        return nullptr;
+      }
+      // An empty value (--prefs "") is a mistake of the caller's script, not a wish for the default.
+      if (args[i + 1].empty()) {
+        r.error = a + ": the value is empty; give " + what + ", or leave the option out";
         return nullptr;
       }
       return &args[++i];
@@ -95,7 +100,11 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       r.options.contentDir = *v;
     } else if (a == "--check-content") {
       r.options.checkContent = true;
-      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) r.options.checkContentDir = args[++i];
+      if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) {
+        const std::string* v = value("the content directory to check");
+        if (!v) return r;
+        r.options.checkContentDir = *v;
+      }
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }

@@ -18,7 +18,7 @@ struct Options {
   std::string contentDir;  // empty: the default content directory
   int width = 1280;        // pixels of the picture (window size in points), 1..16384
   int height = 720;
-  std::string screenshotPath;  // empty: none; otherwise a .png written after the last frame
+  std::string screenshotPath;   // empty: none; otherwise a .png written after the last frame
   bool checkContent = false;    // validate content files and exit
   std::string checkContentDir;  // empty: the content directory in use
 };

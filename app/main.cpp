@@ -2,8 +2,11 @@
 // (a window where there is a display, an offscreen picture otherwise, nothing with --headless),
 // and runs the frame loop on build index 0 until the frame budget is spent or the player leaves.
 
+#include <SDL.h>
+
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -25,10 +28,10 @@
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
 #include "engine/rendering/Screen.h"
-#include "engine/ui/graphics/Sprite.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/draw/UiRenderer.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/ui/graphics/Sprite.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {
@@ -70,6 +73,23 @@ bool HasDisplay() {
   return (x && *x) || (w && *w);
 }
 
+// Where a display variable leads nowhere (no X server at DISPLAY), SDL still "opens" a window on
+// one of its invisible drivers, and a run would go on for ever with nothing to see. Call while
+// the window exists; empty when the window is a real one.
+std::string InvisibleWindowProblem() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) return {};
+  std::string displays;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    if (!displays.empty()) displays += " or ";
+    displays += std::string(variable) + "=" + value;
+  }
+  return "no window: the display (" + displays +
+         ") cannot be reached, and SDL fell back to its invisible \"" + driver + "\" video driver";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,6 +120,24 @@ int main(int argc, char** argv) {
     }
   }
 
+  RegisterAllTypes();
+  if (options.checkContent) return CheckContent(options);
+
+  std::filesystem::path prefsPath = options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath()
+                                                              : std::filesystem::path(options.prefsPath);
+  std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::Open(prefsPath);
+  if (prefs->foreignFile() && !options.prefsPath.empty()) {
+    std::fprintf(stderr,
+                 "spinforge: --prefs: \"%s\" is not a save file of this game and is left as it is; "
+                 "name a new file or an existing save\n",
+                 options.prefsPath.c_str());
+    return 2;
+  }
+  engine::PreferenceStore::SetCurrent(prefs.get());
+  if (prefs->persistent())
+    ZelvoGames::Sdk::ZelvoHub::Instance().bridge().SetEventLogPath(
+        ZelvoGames::Sdk::ZelvoHub::EventLogBeside(prefs->path()));
+
   // Where the picture goes. A window needs a display; without one (or when the window cannot be
   // made) the picture is drawn offscreen, so screenshots work in CI too.
   using Target = engine::RenderPipeline::Target;
@@ -112,11 +150,14 @@ int main(int argc, char** argv) {
       ws.width = options.width;
       ws.height = options.height;
       window = engine::Window::Create(ws, error);
-      if (window) {
+      if (window) error = InvisibleWindowProblem();
+      if (window && error.empty()) {
         pipeline = engine::RenderPipeline::Create(Target::Window, error);
-        if (!pipeline) window.reset();
       }
-      if (!pipeline) std::fprintf(stderr, "spinforge: %s; drawing offscreen instead\n", error.c_str());
+      if (!pipeline) {
+        window.reset();
+        std::fprintf(stderr, "spinforge: %s; drawing offscreen instead\n", error.c_str());
+      }
     }
     if (!options.headless && !pipeline) {
       pipeline = engine::RenderPipeline::Create(Target::Offscreen, error);
@@ -135,18 +176,13 @@ int main(int argc, char** argv) {
     // Kept for the developer console: it will open and close itself here.
     window->SetConsoleKeyHandler([] {});
   }
-  RegisterAllTypes();
-  if (options.checkContent) return CheckContent(options);
-  engine::content::ContentLoader::RegisterResourceLoader();
+  // Content with errors builds nothing of what is wrong (a scene, an asset file): the game must not
+  // go on without it. The first broken part is named when the run stops.
+  std::string brokenContent;
+  engine::content::ContentLoader::RegisterResourceLoader([&](const std::string& folder, const auto&) {
+    if (brokenContent.empty()) brokenContent = "the resource folder \"" + folder + "\"";
+  });
   engine::Sprite::RegisterSpriteLoader();
-
-  std::filesystem::path prefsPath = options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath()
-                                                              : std::filesystem::path(options.prefsPath);
-  std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::Open(prefsPath);
-  engine::PreferenceStore::SetCurrent(prefs.get());
-  if (prefs->persistent())
-    ZelvoGames::Sdk::ZelvoHub::Instance().bridge().SetEventLogPath(
-        ZelvoGames::Sdk::ZelvoHub::EventLogBeside(prefs->path()));
 
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
@@ -162,11 +198,24 @@ int main(int argc, char** argv) {
   {
     engine::Engine engine(settings);
     auto flush = engine.AddPhaseCallback(engine::FramePhase::Flush, [&] { prefs->Flush(); });
-    auto listErrors = engine::content::SceneList::Register(engine.scenes());
+    auto listErrors = engine::content::SceneList::Register(
+        engine.scenes(), engine::content::SceneList::kDefaultPath, engine::content::ContentLoader::Shared(),
+        [&](const std::string& scene, const std::vector<engine::content::ContentError>&) {
+          if (brokenContent.empty()) brokenContent = scene;
+        });
     for (const auto& e : listErrors) std::fprintf(stderr, "spinforge: %s\n", e.ToString().c_str());
+    auto stopOnBrokenContent = [&] {
+      std::fprintf(stderr,
+                   "spinforge: %s has errors (listed above); the game does not run on broken content "
+                   "(see --check-content)\n",
+                   brokenContent.c_str());
+      exitCode = 1;
+    };
     if (engine.scenes().sceneCount() == 0 || !engine.Start(0)) {
       std::fprintf(stderr, "spinforge: the first scene could not be loaded\n");
       exitCode = 1;
+    } else if (!brokenContent.empty()) {
+      stopOnBrokenContent();
     } else {
       const bool screenshot = !options.screenshotPath.empty();
       const long long defaultFrames = windowed && !screenshot ? -1 : screenshot ? 60 : 600;
@@ -194,6 +243,10 @@ int main(int argc, char** argv) {
         }
         engine.Step();
         ++ran;
+        if (!brokenContent.empty()) {
+          stopOnBrokenContent();
+          break;
+        }
         if (screenshot && ran == frames) {
           std::string error;
           if (pipeline->SaveScreenshot(options.screenshotPath, error)) {

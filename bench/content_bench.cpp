@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "TypeRegistration.h"
 #include "engine/content/ContentLoader.h"
@@ -17,8 +20,8 @@ namespace fs = std::filesystem;
 
 // A character-sized template: a root with a skeleton of 11 bones, each bone with two components.
 std::string TemplateText() {
-  const char* bones[] = {"Hips", "Spine", "Chest", "Head", "ArmL", "ForearmL", "ArmR", "ForearmR", "LegL", "ShinL",
-                         "LegR"};
+  const char* bones[] = {"Hips", "Spine",    "Chest", "Head",  "ArmL", "ForearmL",
+                         "ArmR", "ForearmR", "LegL",  "ShinL", "LegR"};
   std::string children;
   for (const char* bone : bones) {
     if (!children.empty()) children += ",";
@@ -40,20 +43,23 @@ std::string CrowdText(int count) {
 }
 
 struct Fixture {
-  fs::path root = fs::temp_directory_path() / "spinforge-content-bench";
+  // One folder per process: two runs at once must not copy over each other's content.
+  fs::path root = fs::temp_directory_path() / ("spinforge-content-bench-" + std::to_string(::getpid()));
   Fixture() {
     RegisterAllTypes();
+    // The whole real content (the level refers to the HUD's sprites, the data assets, ...), with
+    // the benchmark's own template and crowd scene beside it.
+    fs::remove_all(root);
+    fs::copy(SPINFORGE_CONTENT_DIR, root, fs::copy_options::recursive);
     fs::create_directories(root / "templates");
-    fs::create_directories(root / "scenes");
     std::ofstream(root / "templates" / "Enemy.template.json") << TemplateText();
     std::ofstream(root / "scenes" / "Crowd.scene.json") << CrowdText(200);
-    fs::copy_file(SPINFORGE_CONTENT_DIR "/scenes/Level.scene.json", root / "scenes" / "Level.scene.json",
-                  fs::copy_options::overwrite_existing);
-    fs::create_directories(root / "data");
-    fs::copy_file(SPINFORGE_CONTENT_DIR "/data/level-values.json", root / "data" / "level-values.json",
-                  fs::copy_options::overwrite_existing);
     engine::Resources::SetContentRoot(root);
     engine::content::ContentLoader::RegisterResourceLoader();
+  }
+  ~Fixture() {
+    std::error_code ec;
+    fs::remove_all(root, ec);
   }
 };
 
@@ -75,10 +81,14 @@ void LoadAndUnload(benchmark::State& state, const char* path) {
   }
 }
 
-void BM_LoadLevelScene(benchmark::State& state) { LoadAndUnload(state, "scenes/Level.scene.json"); }
+void BM_LoadLevelScene(benchmark::State& state) {
+  LoadAndUnload(state, "scenes/Level.scene.json");
+}
 BENCHMARK(BM_LoadLevelScene)->Unit(benchmark::kMicrosecond);
 
-void BM_LoadCrowdScene200(benchmark::State& state) { LoadAndUnload(state, "scenes/Crowd.scene.json"); }
+void BM_LoadCrowdScene200(benchmark::State& state) {
+  LoadAndUnload(state, "scenes/Crowd.scene.json");
+}
 BENCHMARK(BM_LoadCrowdScene200)->Unit(benchmark::kMillisecond);
 
 void BM_InstantiateTemplate(benchmark::State& state) {

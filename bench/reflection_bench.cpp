@@ -18,7 +18,8 @@ const engine::reflection::Member& SpeedMember() {
     using namespace engine::reflection;
     ModuleScope module("Bench.Reflection");
     DeclareComponent<Probe, engine::Component>();
-    rttr::registration::class_<Probe>("Bench.Probe").property("speed", &Probe::speed)(FieldKind(), Authored());
+    rttr::registration::class_<Probe>("Bench.Probe")
+        .property("speed", &Probe::speed)(FieldKind(), Authored());
     return *Registry::FindMember(Registry::FindType("Bench.Probe"), "speed");
   }();
   return member;

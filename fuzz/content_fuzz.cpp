@@ -2,8 +2,9 @@
 // (comments, nesting limit, repeated keys, syntax messages), then every value of the tree it
 // returns through the checks the loader applies to outside input: the path rules for every string
 // (any string may be written where a path is expected), whole-number and description of every
-// value, and name suggestions between the object keys. A crash, a sanitizer report, or a parse
-// that fails without saying why is a finding.
+// value, name suggestions between the object keys, and the file's kind, which every error line
+// quotes through the length cap. A crash, a sanitizer report, a parse that fails without saying
+// why, or an object of no known kind that is not reported is a finding.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "engine/content/ContentDocument.h"
+#include "engine/content/ContentKind.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/ContentReport.h"
 #include "engine/content/ContentValue.h"
@@ -59,6 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ContentValue tree;
   bool ok = engine::content::ContentDocument::Parse(text, "scenes/fuzz.scene.json", tree, report);
   if (!ok && report.empty()) std::abort();  // a failed parse must say why
-  if (ok) Walk(tree, "", 0);
+  if (!ok) return 0;
+  Walk(tree, "", 0);
+  const std::size_t before = report.size();
+  using Kind = engine::content::ContentKind::Kind;
+  if (engine::content::ContentKind::Of(tree, "scenes/fuzz.scene.json", report) == Kind::Broken &&
+      !report.GrewSince(before))
+    std::abort();  // a file of no known kind must say so
+  for (const auto& error : report.errors()) (void)error.ToString();
   return 0;
 }

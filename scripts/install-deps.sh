@@ -11,9 +11,9 @@ packages=(
   nlohmann-json3-dev libfmt-dev librttr-dev
   libsdl2-dev
   libbullet-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   librecast-dev
-  libsdl2-ttf-dev fonts-dejavu-core libstb-dev
+  fonts-dejavu-core libstb-dev
   libgl-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   xvfb xauth
 )

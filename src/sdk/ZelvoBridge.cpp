@@ -1,11 +1,9 @@
 #include "sdk/ZelvoBridge.h"
 
 #include <ctime>
-#include <fstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
-
-#include "engine/core/Log.h"
 
 namespace ZelvoGames::Sdk {
 namespace {
@@ -34,27 +32,20 @@ const char* ToString(ProgressionStatus status) {
 }
 
 void ZelvoBridge::SetEventLogPath(std::filesystem::path path) {
-  m_path = std::move(path);
-  m_warned = false;
+  m_log = EventLogFile(std::move(path));
 }
 
 void ZelvoBridge::TrackProgressionEvent(ProgressionStatus progressionStatus, const std::string& progression01,
                                         int score) {
   ProgressionReport report{progressionStatus, progression01, score, UtcNow()};
   m_reports.push_back(report);
-  if (m_path.empty()) return;
+  if (m_log.path().empty()) return;
   // The level text is data: the JSON writer escapes it, so no report can break the line format.
   nlohmann::json line = {{"status", ToString(report.status)},
                          {"level", report.progression01},
                          {"score", report.score},
                          {"time", report.time}};
-  std::ofstream out(m_path, std::ios::app);
-  if (out) out << line.dump() << '\n';
-  if (!out && !m_warned) {
-    m_warned = true;
-    engine::Log::Warning("analytics: cannot append to " + m_path.string() +
-                         "; progression reports are kept in memory only (check the folder's permissions)");
-  }
+  m_log.Append(line.dump());
 }
 
 }  // namespace ZelvoGames::Sdk

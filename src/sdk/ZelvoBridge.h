@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "sdk/EventLogFile.h"
 #include "sdk/ProgressionStatus.h"
 
 namespace ZelvoGames::Sdk {
@@ -32,12 +33,13 @@ class ZelvoBridge {
 
   // Empty path: reports stay in memory only.
   void SetEventLogPath(std::filesystem::path path);
-  const std::filesystem::path& eventLogPath() const { return m_path; }
+  const std::filesystem::path& eventLogPath() const { return m_log.path(); }
+  // Reports that could not be appended to the event log since its path was set.
+  int lostReports() const { return m_log.lostLines(); }
 
  private:
   std::vector<ProgressionReport> m_reports;
-  std::filesystem::path m_path;
-  bool m_warned = false;
+  EventLogFile m_log;
 };
 
 }  // namespace ZelvoGames::Sdk

@@ -67,6 +67,44 @@ TEST(Screenshot, BadPictureOptionsGetOneLineAndExitCode2) {
   }
 }
 
+// A display variable that leads to no display: SDL would "open" an invisible window and the run
+// would go on for ever; the program must notice and draw offscreen, as with no display at all.
+TEST(Screenshot, ADisplayThatCannotBeReachedFallsBackToOffscreen) {
+  fs::path dir = TempDir("no-x-server");
+  fs::path shot = dir / "frame.png";
+  RunResult r = app_test::Spinforge("--frames 3 --width 64 --height 32 --screenshot " + shot.string() +
+                                        " --prefs " + (dir / "save.sqlite3").string(),
+                                    "env -u WAYLAND_DISPLAY DISPLAY=:4321");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("the display (DISPLAY=:4321) cannot be reached"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("drawing offscreen instead"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("3 frames, 0.05 simulated seconds"), std::string::npos) << r.output;
+  EXPECT_TRUE(fs::exists(shot)) << r.output;
+  fs::remove_all(dir);
+}
+
+// What the system said, not a guess: the write is refused or the disk is full.
+TEST(Screenshot, AFailedWriteSaysWhyAndExitsWith1) {
+  struct Case {
+    const char* name;
+    const char* target;  // where the screenshot's name leads
+    const char* reason;
+  };
+  for (Case c : {Case{"full", "/dev/full", "No space left on device"},
+                 Case{"gone", "/no/such/folder/shot.png", "No such file or directory"}}) {
+    fs::path dir = TempDir(std::string("write-") + c.name);
+    fs::path shot = dir / "shot.png";
+    fs::create_symlink(c.target, shot);
+    RunResult r = SpinforgeOffscreen("--frames 1 --width 32 --height 16 --screenshot " + shot.string() +
+                                     " --prefs " + (dir / "save.sqlite3").string());
+    EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.output;
+    EXPECT_NE(r.output.find(c.reason), std::string::npos) << c.name << ": " << r.output;
+    EXPECT_EQ(r.output.find("is the disk full?"), std::string::npos) << c.name << ": " << r.output;
+    EXPECT_EQ(r.output.find("written to"), std::string::npos) << c.name << ": " << r.output;
+    fs::remove_all(dir);
+  }
+}
+
 TEST(Screenshot, ParserKeepsSizesAndPath) {
   ParseResult r = ParseCommandLine({"--width", "640", "--height", "360", "--screenshot", "out/x.png"});
   ASSERT_TRUE(r.error.empty()) << r.error;

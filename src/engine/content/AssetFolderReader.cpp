@@ -7,6 +7,8 @@
 
 #include "engine/content/BuildContext.h"
 #include "engine/content/ContentDocument.h"
+#include "engine/content/ContentError.h"
+#include "engine/content/ContentKind.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/ContentTypes.h"
@@ -63,8 +65,8 @@ void Declare(FileState& file, std::map<std::string, std::pair<std::string, std::
   if (many) {
     for (const auto& [key, value] : doc.members())
       if (key != "kind" && key != "assets")
-        error(JsonPointer::Child("", key),
-              "unknown key \"" + key + "\" in an asset file (expected \"kind\" and \"assets\")");
+        error(JsonPointer::Child("", key), "unknown key " + ContentError::Quote(key) +
+                                               " in an asset file (expected \"kind\" and \"assets\")");
     const ContentValue* assets = doc.Find("assets");
     if (!assets || !assets->isArray()) {
       error(assets ? "/assets" : "", "an asset file of kind \"assets\" needs \"assets\": an array of assets");
@@ -85,7 +87,8 @@ void Declare(FileState& file, std::map<std::string, std::pair<std::string, std::
     for (const auto& [key, value] : entry->members())
       if (key != "type" && key != "name" && key != "fields" && !(key == "kind" && !many))
         error(JsonPointer::Child(pointer, key),
-              "unknown asset key \"" + key + "\" (expected \"type\", \"name\" and \"fields\")" +
+              "unknown asset key " + ContentError::Quote(key) +
+                  " (expected \"type\", \"name\" and \"fields\")" +
                   NameSuggestion::DidYouMean(key, {"type", "name", "fields"}));
     const ContentValue* typeName = entry->Find("type");
     const ContentValue* name = entry->Find("name");
@@ -94,11 +97,11 @@ void Declare(FileState& file, std::map<std::string, std::pair<std::string, std::
       error(name ? nameAt : pointer,
             "an asset needs \"name\": a non-empty string, unique in its resource folder");
     } else if (auto mine = own.find(name->string()); mine != own.end()) {
-      error(nameAt, "asset name \"" + name->string() + "\" is used twice in this file (first at " +
-                        mine->second + ")");
+      error(nameAt, "asset name " + ContentError::Quote(name->string()) +
+                        " is used twice in this file (first at " + mine->second + ")");
     } else if (auto taken = names.find(name->string()); taken != names.end()) {
-      error(nameAt, "asset name \"" + name->string() + "\" is already used by " + taken->second.first +
-                        " (at " + taken->second.second +
+      error(nameAt, "asset name " + ContentError::Quote(name->string()) + " is already used by " +
+                        taken->second.first + " (at " + taken->second.second +
                         "); asset names must be unique in a resource folder, so this file "
                         "contributes nothing");
     } else {
@@ -150,9 +153,17 @@ std::vector<AssetFolderReader::File> AssetFolderReader::Read(ContentLoader& load
       file.status = Status::Failed;
       continue;
     }
-    const ContentValue* kind = file.document.Find("kind");
-    if (!kind || !kind->isString() || (kind->string() != "assets" && kind->string() != "asset"))
-      file.status = Status::Foreign;
+    switch (ContentKind::Of(file.document, path, report)) {
+      case ContentKind::Kind::Asset:
+      case ContentKind::Kind::Assets:
+        break;
+      case ContentKind::Kind::Broken:
+        file.status = Status::Failed;
+        break;
+      default:
+        file.status = Status::Foreign;
+        break;
+    }
   }
 
   std::map<std::string, std::pair<std::string, std::string>> names;  // name -> (file, pointer)
@@ -169,20 +180,20 @@ std::vector<AssetFolderReader::File> AssetFolderReader::Read(ContentLoader& load
         folder, [&](const std::string& path, const std::string& name, const std::string& pointer) -> Asset* {
           auto found = byPath.find(path);
           if (found == byPath.end()) {
-            context.Error(pointer,
-                          "\"" + path + "\" is not read as an asset file (asset files end in .json)");
+            context.Error(pointer, ContentError::Quote(path) +
+                                       " is not read as an asset file (asset files end in .json)");
             return nullptr;
           }
           FileState& other = states[found->second];
           if (other.status == Status::Foreign) {
-            context.Error(pointer, "\"" + path +
-                                       "\" is not a content asset file (expected {\"kind\": \"assets\", ...} "
+            context.Error(pointer, ContentError::Quote(path) +
+                                       " is not a content asset file (expected {\"kind\": \"assets\", ...} "
                                        "or {\"kind\": \"asset\", ...})");
             return nullptr;
           }
           if (&other != &file && other.status == Status::Failed) {
-            context.Error(pointer, "asset file \"" + path +
-                                       "\" has errors (listed with that file), so it provides no assets");
+            context.Error(pointer, "asset file " + ContentError::Quote(path) +
+                                       " has errors (listed with that file), so it provides no assets");
             return nullptr;
           }
           std::vector<std::string> known;
@@ -193,7 +204,7 @@ std::vector<AssetFolderReader::File> AssetFolderReader::Read(ContentLoader& load
             }
             known.push_back(item.asset->name());
           }
-          context.Error(pointer, path + " has no asset named \"" + name + "\"" +
+          context.Error(pointer, path + " has no asset named " + ContentError::Quote(name) +
                                      NameSuggestion::DidYouMean(name, known));
           return nullptr;
         });

@@ -7,7 +7,8 @@
 //   { "kind": "asset", "type": "IntScriptableData", "name": "CoinsAmount", "fields": { ... } }
 //
 // Every *.json file under the folder (subfolders included) is read in sorted path order. Files
-// of other kinds (scenes, templates, other loaders' formats) are left alone. Asset names are
+// of other kinds (scenes, templates, other loaders' formats) are left alone; a file whose kind is
+// missing or unknown is an error (ContentKind) and contributes nothing. Asset names are
 // unique in the folder: the file that repeats a name is reported (naming both files) and
 // contributes nothing. Assets may refer to other assets of the same folder, in any file; a file
 // with any error contributes nothing, and neither does a file that refers to one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/NameSuggestion.h"
@@ -59,8 +60,8 @@ Asset* AssetLibrary::Find(BuildContext& from, std::string_view written, const st
   const std::size_t hash = written.find('#');
   if (hash == std::string_view::npos) {
     from.Error(pointer,
-               "expected \"<file>#<asset name>\" (like \"data/level-values.json#CoinsAmount\"), found \"" +
-                   std::string(written) + "\"");
+               "expected \"<file>#<asset name>\" (like \"data/level-values.json#CoinsAmount\"), found " +
+                   ContentError::Quote(written));
     return nullptr;
   }
   const std::string name(written.substr(hash + 1));
@@ -74,15 +75,15 @@ Asset* AssetLibrary::Find(BuildContext& from, std::string_view written, const st
   const std::string& path = *checked;
   const std::string folder = ContentPath::FolderOf(path);
   if (folder.empty()) {
-    from.Error(pointer, "asset file \"" + path +
-                            "\" is directly in the content root; asset files belong in a "
+    from.Error(pointer, "asset file " + ContentError::Quote(path) +
+                            " is directly in the content root; asset files belong in a "
                             "resource folder (like data/)");
     return nullptr;
   }
   if (from.localAssets() && from.localFolder() == folder) return from.localAssets()(path, name, pointer);
   if (std::find(m_reading.begin(), m_reading.end(), folder) != m_reading.end()) {
-    from.Error(pointer, "resource folder \"" + folder +
-                            "\" is still being read: its assets and this file refer to each "
+    from.Error(pointer, "resource folder " + ContentError::Quote(folder) +
+                            " is still being read: its assets and this file refer to each "
                             "other in a cycle (move one of them to another folder)");
     return nullptr;
   }
@@ -94,23 +95,24 @@ Asset* AssetLibrary::Find(BuildContext& from, std::string_view written, const st
   auto record = m_files.find(Key(path));
   if (record == m_files.end()) {
     if (!m_readFolders.count(Key(folder)))
-      from.Error(pointer, "resource folder \"" + folder +
-                              "\" was loaded before the content loader's asset reader was "
+      from.Error(pointer, "resource folder " + ContentError::Quote(folder) +
+                              " was loaded before the content loader's asset reader was "
                               "registered (call ContentLoader::RegisterResourceLoader at "
                               "start-up, before anything loads resources)");
     else
-      from.Error(pointer, "\"" + path + "\" is not read as an asset file (asset files end in .json)");
+      from.Error(pointer,
+                 ContentError::Quote(path) + " is not read as an asset file (asset files end in .json)");
     return nullptr;
   }
   switch (record->second.status) {
     case Status::Foreign:
-      from.Error(pointer, "\"" + path +
-                              "\" is not a content asset file (expected {\"kind\": \"assets\", ...} or "
+      from.Error(pointer, ContentError::Quote(path) +
+                              " is not a content asset file (expected {\"kind\": \"assets\", ...} or "
                               "{\"kind\": \"asset\", ...})");
       return nullptr;
     case Status::Failed:
-      from.Error(pointer,
-                 "asset file \"" + path + "\" has errors (listed with that file), so it provides no assets");
+      from.Error(pointer, "asset file " + ContentError::Quote(path) +
+                              " has errors (listed with that file), so it provides no assets");
       return nullptr;
     case Status::Ok:
       break;
@@ -119,14 +121,14 @@ Asset* AssetLibrary::Find(BuildContext& from, std::string_view written, const st
   for (const auto& [assetName, handle] : record->second.assets) {
     if (assetName == name) {
       if (Asset* asset = handle.Get()) return asset;
-      from.Error(pointer, "asset \"" + name + "\" of " + path +
+      from.Error(pointer, "asset " + ContentError::Quote(name) + " of " + path +
                               " is no longer loaded (the resource cache was cleared)");
       return nullptr;
     }
     known.push_back(assetName);
   }
-  from.Error(pointer,
-             path + " has no asset named \"" + name + "\"" + NameSuggestion::DidYouMean(name, known));
+  from.Error(pointer, path + " has no asset named " + ContentError::Quote(name) +
+                          NameSuggestion::DidYouMean(name, known));
   return nullptr;
 }
 

@@ -1,11 +1,12 @@
 #include "engine/content/BuildContext.h"
+#include "engine/content/ContentError.h"
 
 namespace engine::content {
 
 void BuildContext::AddId(const std::string& id, Node& node, const std::string& pointer) {
   auto [it, added] = m_ids.emplace(id, IdEntry{&node, pointer});
   if (!added)
-    Error(pointer, "duplicate id \"" + id + "\" (first used at " + it->second.pointer +
+    Error(pointer, "duplicate id " + ContentError::Quote(id) + " (first used at " + it->second.pointer +
                        "); ids must be unique within a file");
 }
 

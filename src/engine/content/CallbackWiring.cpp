@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentTypes.h"
 #include "engine/content/JsonPointer.h"
 #include "engine/content/NameSuggestion.h"
@@ -144,8 +145,8 @@ void CallbackWiring::WireOne(const Registry::CallbackListOps& ops, rttr::variant
   for (const auto& [key, v] : call.members())
     if (key != "target" && key != "method" && key != "argument") {
       m_context.Error(JsonPointer::Child(pointer, key),
-                      "unknown key \"" + key +
-                          "\" in a call (expected \"target\", \"method\" and optional \"argument\")" +
+                      "unknown key " + ContentError::Quote(key) +
+                          " in a call (expected \"target\", \"method\" and optional \"argument\")" +
                           NameSuggestion::DidYouMean(key, {"target", "method", "argument"}));
       ok = false;
     }
@@ -170,16 +171,18 @@ void CallbackWiring::WireOne(const Registry::CallbackListOps& ops, rttr::variant
       for (const auto& [key, v] : argument->members())
         if (key != "kind" && key != "value") {
           m_context.Error(JsonPointer::Child(argumentAt, key),
-                          "unknown key \"" + key + "\" in an argument (expected \"kind\" and \"value\")");
+                          "unknown key " + ContentError::Quote(key) +
+                              " in an argument (expected \"kind\" and \"value\")");
           ok = false;
         }
       bool takesValue = kind != ArgumentKind::None && kind != ArgumentKind::Dynamic;
       if (takesValue && !fixed) {
-        m_context.Error(argumentAt, "argument kind \"" + kindValue->string() + "\" needs a \"value\"");
+        m_context.Error(argumentAt,
+                        "argument kind " + ContentError::Quote(kindValue->string()) + " needs a \"value\"");
         ok = false;
       } else if (!takesValue && fixed) {
         m_context.Error(JsonPointer::Child(argumentAt, "value"),
-                        "argument kind \"" + kindValue->string() + "\" takes no \"value\"");
+                        "argument kind " + ContentError::Quote(kindValue->string()) + " takes no \"value\"");
         ok = false;
       }
       if (kind == ArgumentKind::Dynamic && ops.arguments.empty()) {
@@ -225,7 +228,7 @@ void CallbackWiring::WireOne(const Registry::CallbackListOps& ops, rttr::variant
     if (m.name == name) named.push_back(std::move(m));
   }
   if (named.empty()) {
-    m_context.Error(methodAt, typeName + " has no operation \"" + name + "\"" +
+    m_context.Error(methodAt, typeName + " has no operation " + ContentError::Quote(name) +
                                   NameSuggestion::DidYouMean(name, allNames));
     return;
   }

@@ -6,6 +6,7 @@
 
 #include "engine/content/AssetLibrary.h"
 #include "engine/content/ContentDocument.h"
+#include "engine/content/ContentKind.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/ContentReport.h"
@@ -54,25 +55,34 @@ ContentCheckResult ContentCheck::Run(const std::filesystem::path& directory) {
       result.checkedFiles.push_back(file);
       continue;
     }
-    const ContentValue* kind = document.Find("kind");
-    const std::string word = kind && kind->isString() ? kind->string() : std::string();
-    if (word == "scene") {
-      report.Append(loader.BuildSceneFromText(text, file).errors);
-      scenesBuilt.insert(file);
-    } else if (word == "template") {
-      std::vector<ContentError> errors;
-      loader.LoadTemplate(file, &errors);
-      report.Append(errors);
-    } else if (word == "asset" || word == "assets") {
-      std::string folder = ContentPath::FolderOf(file);
-      if (folder.empty())
-        report.Add(file, "",
-                   "asset files belong in a resource folder (like data/), not directly in the content root");
-      else
-        report.Append(loader.assets().CheckFolder(folder));
-    } else {
-      result.skippedFiles.push_back(file);
-      continue;
+    using Kind = ContentKind::Kind;
+    switch (ContentKind::Of(document, file, report)) {
+      case Kind::Scene:
+        report.Append(loader.BuildSceneFromText(text, file).errors);
+        scenesBuilt.insert(file);
+        break;
+      case Kind::Template: {
+        std::vector<ContentError> errors;
+        loader.LoadTemplate(file, &errors);
+        report.Append(errors);
+        break;
+      }
+      case Kind::Asset:
+      case Kind::Assets: {
+        std::string folder = ContentPath::FolderOf(file);
+        if (folder.empty())
+          report.Add(
+              file, "",
+              "asset files belong in a resource folder (like data/), not directly in the content root");
+        else
+          report.Append(loader.assets().CheckFolder(folder));
+        break;
+      }
+      case Kind::Broken:
+        break;  // reported
+      case Kind::Other:
+        result.skippedFiles.push_back(file);
+        continue;
     }
     result.checkedFiles.push_back(file);
   }

@@ -9,7 +9,8 @@
 //   return result.ok() ? 0 : 1;
 //
 // Files are recognised by their "kind" ("scene", "template", "asset", "assets") and scenes.json
-// at the root by its place. Other *.json files (another loader's format) are listed as skipped.
+// at the root by its place; an object with any other kind, or none, is an error (ContentKind).
+// Files whose top level is not an object (another loader's format) are listed as skipped.
 // Types must be registered first. Threading: main thread.
 
 #include <filesystem>
@@ -23,7 +24,7 @@ namespace engine::content {
 struct ContentCheckResult {
   std::vector<ContentError> errors;
   std::vector<std::string> checkedFiles;  // relative to the directory, sorted
-  std::vector<std::string> skippedFiles;  // *.json files of no kind this loader knows
+  std::vector<std::string> skippedFiles;  // *.json files of another format (no object at the top)
   bool ok() const { return errors.empty(); }
 };
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/JsonPointer.h"
 
 namespace engine::content {
@@ -40,9 +41,9 @@ class TreeBuilder : public nlohmann::json_sax<Json> {
     Frame& frame = m_stack.back();
     frame.repeated = !frame.keys.insert(key).second;
     if (frame.repeated)
-      m_report.Add(
-          m_file, JsonPointer::Child(frame.pointer, key),
-          "the key \"" + key + "\" appears twice in this object (keep one; the other would be lost)");
+      m_report.Add(m_file, JsonPointer::Child(frame.pointer, key),
+                   "the key " + ContentError::Quote(key) +
+                       " appears twice in this object (keep one; the other would be lost)");
     frame.key = std::move(key);
     return true;
   }

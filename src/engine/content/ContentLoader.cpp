@@ -5,6 +5,7 @@
 #include "engine/content/AssetLibrary.h"
 #include "engine/content/BuildContext.h"
 #include "engine/content/ContentDocument.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentPath.h"
 #include "engine/content/JsonPointer.h"
 #include "engine/content/NodeTreeBuilder.h"
@@ -33,12 +34,18 @@ ContentLoader& ContentLoader::Shared() {
   return *shared;
 }
 
-void ContentLoader::RegisterResourceLoader() {
+void ContentLoader::RegisterResourceLoader(FolderFailed onFailed) {
   g_resourceLoaderRegistered = true;
-  Resources::RegisterLoader("content-assets",
-                            [](const std::filesystem::path& folder, std::vector<std::string>& errors) {
-                              return Shared().assets().ReadForResources(folder, errors);
-                            });
+  auto load = [onFailed = std::move(onFailed)](const std::filesystem::path& folder,
+                                               std::vector<std::string>& errors) {
+    const std::size_t before = errors.size();
+    auto assets = Shared().assets().ReadForResources(folder, errors);
+    if (onFailed && errors.size() > before)
+      onFailed(ContentPath::Relative(Shared().root(), folder),
+               std::vector<std::string>(errors.begin() + static_cast<std::ptrdiff_t>(before), errors.end()));
+    return assets;
+  };
+  Resources::RegisterLoader("content-assets", std::move(load));
 }
 
 ContentLoader::ContentLoader(std::filesystem::path root) : ContentLoader(Mode::Check, std::move(root)) {}
@@ -69,13 +76,13 @@ std::optional<std::string> ContentLoader::CheckReference(BuildContext& from, std
   std::string path(written);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(root() / path, ec)) {
-    from.Error(pointer,
-               std::string(what) + " \"" + path + "\" not found (paths are relative to the content root)");
+    from.Error(pointer, std::string(what) + " " + ContentError::Quote(path) +
+                            " not found (paths are relative to the content root)");
     return std::nullopt;
   }
   if (!ContentPath::StaysInside(root(), path)) {
-    from.Error(pointer,
-               "path \"" + path + "\" leads outside the content directory (through a symbolic link)");
+    from.Error(pointer, "path " + ContentError::Quote(path) +
+                            " leads outside the content directory (through a symbolic link)");
     return std::nullopt;
   }
   return path;
@@ -94,8 +101,8 @@ SceneBuild ContentLoader::Build(std::string_view text, const std::string& path) 
     } else {
       for (const auto& [key, value] : document.members())
         if (key != "kind" && key != "name" && key != "nodes")
-          context.Error(JsonPointer::Child("", key),
-                        "unknown scene file key \"" + key + "\" (expected \"kind\", \"name\" and \"nodes\")");
+          context.Error(JsonPointer::Child("", key), "unknown scene file key " + ContentError::Quote(key) +
+                                                         " (expected \"kind\", \"name\" and \"nodes\")");
       const ContentValue* kind = document.Find("kind");
       if (!kind || !kind->isString() || kind->string() != "scene")
         context.Error(kind ? "/kind" : "", "expected \"kind\": \"scene\" in a scene file" +

@@ -23,6 +23,7 @@
 // Threading: main thread only.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -64,9 +65,13 @@ class ContentLoader {
 
   // The process's live loader.
   static ContentLoader& Shared();
+  // Told a resource folder (relative to the content root) and its errors, after it loaded with
+  // errors; its bad files contribute nothing, so a program may rather stop than run without them.
+  using FolderFailed = std::function<void(const std::string& folder, const std::vector<std::string>& errors)>;
+
   // Lets Resources::LoadAll read content asset files through the shared loader. Harmless to call
-  // again.
-  static void RegisterResourceLoader();
+  // again; the latest onFailed (if any) is the one told.
+  static void RegisterResourceLoader(FolderFailed onFailed = {});
 
   // A checking loader over root.
   explicit ContentLoader(std::filesystem::path root);

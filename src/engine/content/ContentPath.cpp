@@ -2,10 +2,12 @@
 
 #include <system_error>
 
+#include "engine/content/ContentError.h"
+
 namespace engine::content {
 
 std::string ContentPath::Problem(std::string_view written) {
-  const std::string quoted = "path \"" + std::string(written) + "\"";
+  const std::string quoted = "path " + ContentError::Quote(written);
   if (written.empty()) return "the path is empty; write a file path relative to the content root";
   if (written.find('\0') != std::string_view::npos) return "the path contains a NUL character";
   if (written.front() == '/' || written.find(':') != std::string_view::npos)

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/NameSuggestion.h"
 #include "engine/core/Asset.h"
 #include "engine/core/Component.h"
@@ -44,18 +45,18 @@ rttr::type ContentTypes::Resolve(std::string_view name, Role role, const std::st
       for (std::size_t i = 0; i < ambiguous.size(); ++i)
         list += (i == 0 ? "" : i + 1 == ambiguous.size() ? " and " : ", ") + ambiguous[i];
       report.Add(file, pointer,
-                 "ambiguous type name \"" + std::string(name) + "\": it could be " + list +
+                 "ambiguous type name " + ContentError::Quote(name) + ": it could be " + list +
                      " (write the full name)");
     } else {
       report.Add(file, pointer,
-                 std::string("unknown ") + RoleWord(role) + " type \"" + std::string(name) + "\"" +
+                 std::string("unknown ") + RoleWord(role) + " type " + ContentError::Quote(name) +
                      NameSuggestion::DidYouMean(name, NamesOf(role)));
     }
     return invalid;
   }
   if (!Registry::DerivesFrom(type, RoleBase(role))) {
     report.Add(file, pointer,
-               "type \"" + std::string(name) + "\" is not " + (role == Role::Component ? "a " : "an ") +
+               "type " + ContentError::Quote(name) + " is not " + (role == Role::Component ? "a " : "an ") +
                    RoleWord(role) + " type");
     return invalid;
   }
@@ -63,8 +64,8 @@ rttr::type ContentTypes::Resolve(std::string_view name, Role role, const std::st
 }
 
 std::string ContentTypes::NotCreatable(std::string_view name, Role role) {
-  return std::string(RoleWord(role)) + " type \"" + std::string(name) +
-         "\" cannot be created from content (it is abstract or has no default constructor); name a concrete "
+  return std::string(RoleWord(role)) + " type " + ContentError::Quote(name) +
+         " cannot be created from content (it is abstract or has no default constructor); name a concrete "
          "type";
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentTypes.h"
 #include "engine/content/JsonPointer.h"
@@ -96,10 +97,11 @@ void NodeTreeBuilder::ApplyCommon(Node& node, const ContentValue& entry, const s
 std::unique_ptr<Node> NodeTreeBuilder::BuildPlain(const ContentValue& entry, const std::string& pointer) {
   for (const auto& [key, value] : entry.members())
     if (std::find(kNodeKeys.begin(), kNodeKeys.end(), key) == kNodeKeys.end())
-      m_context.Error(JsonPointer::Child(pointer, key),
-                      key == "overrides"
-                          ? "\"overrides\" belongs to a template instance (a node with \"template\")"
-                          : "unknown node key \"" + key + "\"" + NameSuggestion::DidYouMean(key, kNodeKeys));
+      m_context.Error(
+          JsonPointer::Child(pointer, key),
+          key == "overrides"
+              ? "\"overrides\" belongs to a template instance (a node with \"template\")"
+              : "unknown node key " + ContentError::Quote(key) + NameSuggestion::DidYouMean(key, kNodeKeys));
   auto node = std::make_unique<Node>();
   if (!entry.Find("name")) m_context.Error(pointer, "a node needs a \"name\"");
   ApplyCommon(*node, entry, pointer);
@@ -152,8 +154,8 @@ void NodeTreeBuilder::AddComponents(Node& node, const ContentValue& list, const 
     }
     for (const auto& [key, value] : entry.members())
       if (key != "type" && key != "fields")
-        m_context.Error(JsonPointer::Child(at, key), "unknown component key \"" + key +
-                                                         "\" (expected \"type\" and \"fields\")" +
+        m_context.Error(JsonPointer::Child(at, key), "unknown component key " + ContentError::Quote(key) +
+                                                         " (expected \"type\" and \"fields\")" +
                                                          NameSuggestion::DidYouMean(key, {"type", "fields"}));
     const ContentValue* typeName = entry.Find("type");
     const std::string typeAt = JsonPointer::Child(at, "type");
@@ -186,9 +188,9 @@ std::unique_ptr<Node> NodeTreeBuilder::BuildInstance(const ContentValue& entry, 
     if (std::find(kInstanceKeys.begin(), kInstanceKeys.end(), key) == kInstanceKeys.end())
       m_context.Error(JsonPointer::Child(pointer, key),
                       key == "components" || key == "children" || key == "layer" || key == "tag"
-                          ? "a template instance cannot set \"" + key +
-                                "\"; change the template, or set fields through \"overrides\""
-                          : "unknown template instance key \"" + key + "\"" +
+                          ? "a template instance cannot set " + ContentError::Quote(key) +
+                                "; change the template, or set fields through \"overrides\""
+                          : "unknown template instance key " + ContentError::Quote(key) +
                                 NameSuggestion::DidYouMean(key, kInstanceKeys));
   const ContentValue& path = *entry.Find("template");
   const std::string at = JsonPointer::Child(pointer, "template");
@@ -229,8 +231,8 @@ void NodeTreeBuilder::DeferOverrides(Node& instance, const std::string& template
     for (const auto& [key, value] : entry.members())
       if (key != "node" && key != "component" && key != "fields") {
         m_context.Error(JsonPointer::Child(at, key),
-                        "unknown override key \"" + key +
-                            "\" (expected \"node\", \"component\" and \"fields\")" +
+                        "unknown override key " + ContentError::Quote(key) +
+                            " (expected \"node\", \"component\" and \"fields\")" +
                             NameSuggestion::DidYouMean(key, {"node", "component", "fields"}));
         ok = false;
       }
@@ -260,7 +262,7 @@ void NodeTreeBuilder::DeferOverrides(Node& instance, const std::string& template
     Node* target = FindBelow(instance, path);
     if (!target) {
       m_context.Error(JsonPointer::Child(at, "node"),
-                      "no node \"" + path + "\" below the root of " + templateFile +
+                      "no node " + ContentError::Quote(path) + " below the root of " + templateFile +
                           " (write a path of child names, like \"Body/Arm\", or \"\" for the root)");
       continue;
     }

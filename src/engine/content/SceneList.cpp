@@ -4,6 +4,7 @@
 
 #include "engine/content/BuildContext.h"
 #include "engine/content/ContentDocument.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/JsonPointer.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -30,7 +31,7 @@ std::vector<std::string> SceneList::Read(ContentLoader& loader, std::string_view
   for (const auto& [key, value] : document.members())
     if (key != "scenes")
       context.Error(JsonPointer::Child("", key),
-                    "unknown scene list key \"" + key + "\" (expected \"scenes\")");
+                    "unknown scene list key " + ContentError::Quote(key) + " (expected \"scenes\")");
   for (std::size_t i = 0; i < list->items().size(); ++i) {
     const ContentValue& entry = list->items()[i];
     const std::string at = JsonPointer::Child("/scenes", i);
@@ -45,7 +46,7 @@ std::vector<std::string> SceneList::Read(ContentLoader& loader, std::string_view
 }
 
 std::vector<ContentError> SceneList::Register(SceneManager& manager, std::string_view path,
-                                              ContentLoader& loader) {
+                                              ContentLoader& loader, LoadFailed onLoadFailed) {
   ContentReport report;
   std::vector<std::string> scenes = Read(loader, path, report);
   if (!report.empty()) return report.TakeErrors();
@@ -61,12 +62,14 @@ std::vector<ContentError> SceneList::Register(SceneManager& manager, std::string
       if (const ContentValue* written = document.Find("name"); written && written->isString())
         name = written->string();
     ContentLoader* from = &loader;
-    manager.AddScene(name, [from, scene](World& world) {
+    manager.AddScene(name, [from, scene, onLoadFailed](World& world) {
       SceneLoad loaded = from->LoadScene(scene, world);
       for (const ContentError& e : loaded.errors) Log::Error(e.ToString());
-      if (!loaded.ok())
-        Log::Error(scene + ": the scene was not loaded (" + std::to_string(loaded.errors.size()) +
-                   " errors above); fix the file and load it again");
+      if (loaded.ok()) return;
+      const std::size_t count = loaded.errors.size();
+      Log::Error("{}: the scene was not loaded ({} {} above); fix the file and load it again", scene, count,
+                 count == 1 ? "error" : "errors");
+      if (onLoadFailed) onLoadFailed(scene, loaded.errors);
     });
   }
   return {};

@@ -9,6 +9,7 @@
 //
 // Threading: main thread.
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,12 +35,17 @@ class SceneList {
   // files are not read.
   static std::vector<std::string> Read(ContentLoader& loader, std::string_view path, ContentReport& report);
 
+  // Told the scene file (relative to the loader's root) and its errors when a listed scene fails to
+  // load, after they are logged. The world is then empty: a program stops rather than run it.
+  using LoadFailed = std::function<void(const std::string& scene, const std::vector<ContentError>& errors)>;
+
   // Appends every listed scene to scenes in list order, named by its file's "name". A list with
   // any error registers nothing (build indices must not shift) and its errors come back. Each
-  // scene's builder loads its file when the scene loads; a scene file with errors logs them and
-  // builds nothing.
+  // scene's builder loads its file when the scene loads; a scene file with errors logs them,
+  // builds nothing and calls onLoadFailed (when given).
   static std::vector<ContentError> Register(SceneManager& scenes, std::string_view path = kDefaultPath,
-                                            ContentLoader& loader = ContentLoader::Shared());
+                                            ContentLoader& loader = ContentLoader::Shared(),
+                                            LoadFailed onLoadFailed = {});
 };
 
 }  // namespace engine::content

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/ContentDocument.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/JsonPointer.h"
 #include "engine/content/NodeTreeBuilder.h"
@@ -41,8 +42,8 @@ std::unique_ptr<Node> TemplateLibrary::BuildTree(const std::string& path, const 
   }
   for (const auto& [key, value] : document.members())
     if (key != "kind" && key != "root")
-      context.Error(JsonPointer::Child("", key),
-                    "unknown template file key \"" + key + "\" (expected \"kind\" and \"root\")");
+      context.Error(JsonPointer::Child("", key), "unknown template file key " + ContentError::Quote(key) +
+                                                     " (expected \"kind\" and \"root\")");
   const ContentValue* kind = document.Find("kind");
   if (!kind || !kind->isString() || kind->string() != "template")
     context.Error(kind ? "/kind" : "", "expected \"kind\": \"template\" in a template file" +
@@ -74,7 +75,8 @@ TemplateLibrary::Entry* TemplateLibrary::Use(BuildContext& from, std::string_vie
   Entry& entry = Ensure(path);
   if (entry.state == State::Failed) {
     from.report().Append(entry.errors);
-    from.Error(pointer, "template \"" + path + "\" has errors (listed with its file), so it cannot be used");
+    from.Error(pointer, "template " + ContentError::Quote(path) +
+                            " has errors (listed with its file), so it cannot be used");
     return nullptr;
   }
   return &entry;

@@ -6,6 +6,7 @@
 
 #include "engine/content/AssetLibrary.h"
 #include "engine/content/CallbackWiring.h"
+#include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/content/ContentTypes.h"
 #include "engine/content/JsonPointer.h"
@@ -123,35 +124,36 @@ void ValueReader::SetFields(FieldTarget target, const rttr::type& type, const Co
     const std::string at = JsonPointer::Child(pointer, key);
     std::optional<Member> member = Registry::FindMember(type, key);
     if (!member || member->kind == MemberKind::Method) {
-      m_context.Error(
-          at, owner + " has no field \"" + key + "\"" + NameSuggestion::DidYouMean(key, AuthoredNames(type)));
+      m_context.Error(at, owner + " has no field " + ContentError::Quote(key) +
+                              NameSuggestion::DidYouMean(key, AuthoredNames(type)));
       continue;
     }
     if (!member->authored) {
-      m_context.Error(at, "field \"" + key + "\" of " + owner +
+      m_context.Error(at, "field " + ContentError::Quote(key) + " of " + owner +
                               " is not authored: content may set only the fields marked for authoring");
       continue;
     }
     if (!member->canWrite) {
-      m_context.Error(at, "field \"" + key + "\" of " + owner + " is read-only");
+      m_context.Error(at, "field " + ContentError::Quote(key) + " of " + owner + " is read-only");
       continue;
     }
     if (const auto* calls = Registry::CallbackListOf(member->valueType)) {
       rttr::variant list = GetMember(target, *member);
       if (!list.is_valid()) {
-        m_context.Error(at, "cannot read callback list \"" + key + "\" of " + owner + " to wire it");
+        m_context.Error(
+            at, "cannot read callback list " + ContentError::Quote(key) + " of " + owner + " to wire it");
         continue;
       }
       std::size_t before = m_context.report().size();
       CallbackWiring(m_context).Wire(*calls, list, value, at);
       if (!m_context.report().GrewSince(before) && !SetMember(target, *member, std::move(list)))
-        m_context.Error(at, "cannot write callback list \"" + key + "\" of " + owner);
+        m_context.Error(at, "cannot write callback list " + ContentError::Quote(key) + " of " + owner);
       continue;
     }
     rttr::variant converted = Read(member->valueType, value, at);
     if (!converted.is_valid()) continue;
     if (!SetMember(target, *member, std::move(converted)))
-      m_context.Error(at, "cannot write field \"" + key + "\" of " + owner + " (its type " +
+      m_context.Error(at, "cannot write field " + ContentError::Quote(key) + " of " + owner + " (its type " +
                               ContentTypes::Label(member->valueType) + " does not take this value)");
   }
 }
@@ -242,9 +244,9 @@ rttr::variant ValueReader::ReadEnum(const rttr::type& type, const ContentValue& 
   if (value.isString()) {
     rttr::variant v = e.name_to_value(value.string());
     if (v.is_valid()) return v;
-    m_context.Error(pointer, "unknown " + ContentTypes::Label(type) + " value \"" + value.string() + "\"" +
-                                 NameSuggestion::DidYouMean(value.string(), names) + "; expected one of " +
-                                 list);
+    m_context.Error(pointer,
+                    "unknown " + ContentTypes::Label(type) + " value " + ContentError::Quote(value.string()) +
+                        NameSuggestion::DidYouMean(value.string(), names) + "; expected one of " + list);
     return {};
   }
   Expected(pointer, "one of " + list, type, value);
@@ -359,8 +361,8 @@ Object* ValueReader::ResolveObject(const ContentValue& value, const std::string&
   for (const auto& [key, v] : value.members())
     if (key != "ref" && key != "component" && key != "asset") {
       m_context.Error(JsonPointer::Child(pointer, key),
-                      "unknown key \"" + key +
-                          "\" in a reference (expected \"ref\" with optional \"component\", "
+                      "unknown key " + ContentError::Quote(key) +
+                          " in a reference (expected \"ref\" with optional \"component\", "
                           "or \"asset\")" +
                           NameSuggestion::DidYouMean(key, {"ref", "component", "asset"}));
       ok = false;
@@ -402,7 +404,7 @@ Object* ValueReader::ResolveObject(const ContentValue& value, const std::string&
   }
   Node* node = m_context.FindId(ref->string());
   if (!node) {
-    m_context.Error(at, "no node has the id \"" + ref->string() + "\" in this file" +
+    m_context.Error(at, "no node has the id " + ContentError::Quote(ref->string()) + " in this file" +
                             NameSuggestion::DidYouMean(ref->string(), m_context.Ids()));
     return nullptr;
   }
@@ -418,18 +420,18 @@ Object* ValueReader::ResolveObject(const ContentValue& value, const std::string&
   if (!type.is_valid()) return nullptr;
   Component* found = ContentTypes::FirstComponent(*node, type);
   if (!found)
-    m_context.Error(componentAt, "node \"" + ref->string() + "\" (" + node->name() + ") has no " +
-                                     component->string() + " component");
+    m_context.Error(componentAt, "node " + ContentError::Quote(ref->string()) + " (" + node->name() +
+                                     ") has no " + component->string() + " component");
   return found;
 }
 
 std::string ValueReader::Describe(Object& object) {
-  if (auto* node = dynamic_cast<Node*>(&object)) return "node \"" + node->name() + "\"";
+  if (auto* node = dynamic_cast<Node*>(&object)) return "node " + ContentError::Quote(node->name());
   rttr::type type = Registry::TypeOf(object);
   std::string typeName = type.is_valid() ? ContentTypes::SimpleName(type) : "an unregistered type";
   if (auto* component = dynamic_cast<Component*>(&object))
     return "a " + typeName + " on node \"" + (component->attached() ? component->node().name() : "") + "\"";
-  return "asset \"" + object.name() + "\" (" + typeName + ")";
+  return "asset " + ContentError::Quote(object.name()) + " (" + typeName + ")";
 }
 
 }  // namespace engine::content

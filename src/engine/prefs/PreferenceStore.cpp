@@ -16,6 +16,8 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -90,7 +92,7 @@ std::string ErrorText(sqlite3* db) {
     case SQLITE_PERM:
     case SQLITE_READONLY:
       if (int systemError = sqlite3_system_errno(db))
-        text += std::string(" (") + std::strerror(systemError) + ")";
+        text += fmt::format(" ({})", std::strerror(systemError));
       break;
     default:
       break;
@@ -101,25 +103,27 @@ std::string ErrorText(sqlite3* db) {
 // What to do with a file that failed to open.
 enum class Verdict {
   Ok,
-  MoveAside,  // the file itself is bad (damaged, not a database, wrong shape, cannot be opened)
-  Leave,      // the file may well be fine and the trouble is passing (locked, disk full): keep it
-  ReadOnly,   // the file or its folder cannot be written here: keep it, and read what it holds
+  // Damaged: SQLite finds it corrupt or no database at all, the integrity check fails, or its
+  // "prefs" has another shape. Only these are moved aside.
+  MoveAside,
+  // The file may well be healthy and the trouble lies elsewhere (a full disk, an I/O error, a lock
+  // held too long, no memory, a file the system will not open): keep it untouched.
+  Leave,
+  ReadOnly,  // the file or its folder cannot be written here: keep it, and read what it holds
+  Foreign,   // another program's database (tables, but no "prefs"): not ours to change or move
 };
 
 Verdict VerdictFor(int resultCode) {
   switch (resultCode & 0xff) {
     case SQLITE_OK:
       return Verdict::Ok;
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-    case SQLITE_NOMEM:
-    case SQLITE_FULL:
-    case SQLITE_INTERRUPT:
-      return Verdict::Leave;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return Verdict::MoveAside;
     case SQLITE_READONLY:
       return Verdict::ReadOnly;
     default:
-      return Verdict::MoveAside;
+      return Verdict::Leave;
   }
 }
 
@@ -150,9 +154,7 @@ std::string Printable(std::string_view text, std::size_t limit = 300) {
     if (c == '\n') {
       result += "; ";
     } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
-      result += escaped;
+      result += fmt::format("\\x{:02x}", static_cast<unsigned char>(c));
     } else {
       result += c;
     }
@@ -182,6 +184,38 @@ bool EqualsNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The tables and views of the database (SQLite's own excepted), sorted, and whether one of them is
+// "prefs". Returns the SQLite result code.
+int ListTables(sqlite3* db, std::vector<std::string>& names, bool& hasPrefs) {
+  names.clear();
+  hasPrefs = false;
+  sqlite3_stmt* statement = nullptr;
+  int rc = sqlite3_prepare_v2(db,
+                              "SELECT name FROM sqlite_schema WHERE type IN ('table', 'view') "
+                              "AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' ORDER BY name",
+                              -1, &statement, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    const unsigned char* name = sqlite3_column_text(statement, 0);
+    names.emplace_back(name ? reinterpret_cast<const char*>(name) : "");
+    if (EqualsNoCase(names.back(), "prefs")) hasPrefs = true;
+  }
+  sqlite3_finalize(statement);
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Why a database with tables but no "prefs" is not a save file, naming a few of its tables.
+std::string ForeignReason(const std::vector<std::string>& tables) {
+  std::string listed;
+  for (std::size_t i = 0; i < tables.size() && i < 3; ++i)
+    listed += fmt::format("{}\"{}\"", i == 0 ? "" : ", ", Printable(tables[i], 40));
+  if (tables.size() > 3) listed += fmt::format(" and {} more", tables.size() - 3);
+  return fmt::format(
+      "it is another program's database, not a save file (it has no \"prefs\" table but holds {}); "
+      "it is left untouched",
+      listed);
+}
+
 // Checks that an existing `prefs` is exactly the table kCreateTable makes. Returns an empty text
 // when it is (or when there is no `prefs` yet: `exists` tells), else what is wrong.
 std::string CheckShape(sqlite3* db, int& rc, bool& exists) {
@@ -190,7 +224,7 @@ std::string CheckShape(sqlite3* db, int& rc, bool& exists) {
   if (rc != SQLITE_OK) return ErrorText(db);
   exists = !type.empty();
   if (!exists) return {};
-  if (type != "table") return "its \"prefs\" is a " + type + ", not a table";
+  if (type != "table") return fmt::format("its \"prefs\" is a {}, not a table", type);
 
   sqlite3_stmt* statement = nullptr;
   rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &statement, nullptr);
@@ -222,13 +256,35 @@ std::string CheckShape(sqlite3* db, int& rc, bool& exists) {
   return {};
 }
 
+// What a row holds that the game cannot read, for the log: "'three' (text)".
+std::string DescribeUnreadable(sqlite3_stmt* select, int column) {
+  switch (sqlite3_column_type(select, column)) {
+    case SQLITE_INTEGER:
+      return fmt::format("{} (outside the 32-bit range)", sqlite3_column_int64(select, column));
+    case SQLITE_FLOAT:
+      return fmt::format("{} (not a whole number)", sqlite3_column_double(select, column));
+    case SQLITE_TEXT: {
+      std::string_view text(reinterpret_cast<const char*>(sqlite3_column_text(select, column)),
+                            sqlite3_column_bytes(select, column));
+      return fmt::format("'{}' (text)", Printable(text, 40));
+    }
+    case SQLITE_BLOB:
+      return fmt::format("a blob of {} bytes", sqlite3_column_bytes(select, column));
+    default:
+      return "NULL";
+  }
+}
+
 struct OpenResult {
   Verdict verdict = Verdict::Ok;
-  std::string reason;  // when not Ok
+  std::string reason;    // when not Ok
+  int code = SQLITE_OK;  // SQLite's result code when SQLite failed
   std::unique_ptr<detail::PreferenceDatabase> database;
   std::map<std::string, int, std::less<>> values;
-  int ignoredRows = 0;
-  std::string ignoredExample;
+  // Rows the game cannot read: their text keys, and a few of them described for the log.
+  std::vector<std::string> unreadableKeys;
+  int unreadableRows = 0;
+  std::vector<std::string> unreadableExamples;
 };
 
 // Readies a checked file for writing: WAL mode, the table. Returns the SQLite result code; `problem`
@@ -240,7 +296,7 @@ int SetUp(sqlite3* db, std::string& problem) {
   if (rc != SQLITE_OK) return rc;
   // A file system without shared memory keeps the old mode; the file is not at fault.
   if (!EqualsNoCase(mode, "wal")) {
-    problem = "cannot use WAL mode here (journal mode stays " + mode + ")";
+    problem = fmt::format("cannot use WAL mode here (journal mode stays {})", mode);
     return SQLITE_OK;
   }
   rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -261,18 +317,50 @@ std::string FileUri(const fs::path& path, const char* query) {
         std::strchr("/-._~", c)) {
       uri += c;
     } else {
-      char escaped[4];
-      std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-      uri += escaped;
+      uri += fmt::format("%{:02X}", byte);
     }
   }
   return uri + "?" + query;
 }
 
+bool HasLog(const fs::path& path) {
+  std::error_code ec;
+  return fs::file_size(WithSuffix(path, "-wal"), ec) > 0 && !ec;
+}
+
+// How TryOpen reaches the file.
+enum class Access {
+  Write,  // read and write, with SQLite's locks and its -wal and -shm files
+  // Read only. Without a -wal the main file is all there is, read as it stands (no -shm needed,
+  // which a read-only folder could not hold); with one, SQLite reads it through its -shm index.
+  Read,
+  // Read only, through the -wal with the index kept in memory and without locks: for a log whose
+  // -shm index cannot be made (a read-only folder, a full disk). Only as a last resort: another
+  // process writing meanwhile would go unnoticed.
+  ReadUnlocked,
+};
+
+// Whether the main file alone shows another program's tables and no "prefs". Read as it stands
+// (no locks, no -wal or -shm), so a file that is not ours is left exactly as it was; empty when
+// the file is ours or cannot be told (TryOpen then judges it).
+std::vector<std::string> ForeignTables(const fs::path& path) {
+  if (!LooksLikeDatabase(path)) return {};
+  sqlite3* db = nullptr;
+  std::string uri = FileUri(path, "immutable=1");
+  std::vector<std::string> tables;
+  bool hasPrefs = false;
+  if (sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK ||
+      ListTables(db, tables, hasPrefs) != SQLITE_OK || hasPrefs) {
+    tables.clear();
+  }
+  sqlite3_close_v2(db);
+  return tables;
+}
+
 // Opens the file, checks it and loads every row. Nothing is written to an existing file until it
-// has passed the checks, so a file that is moved aside keeps the bytes it had.
-// With `readOnly` it only reads (a file or folder we may not write) and keeps no connection.
-OpenResult TryOpen(const fs::path& path, bool readOnly = false) {
+// has passed the checks, so a file that is moved aside keeps the bytes it had. The read-only
+// accesses keep no connection.
+OpenResult TryOpen(const fs::path& path, Access access) {
   OpenResult result;
   auto database = std::make_unique<detail::PreferenceDatabase>();
   auto fail = [&](Verdict verdict, std::string reason) {
@@ -280,18 +368,24 @@ OpenResult TryOpen(const fs::path& path, bool readOnly = false) {
     result.reason = std::move(reason);
     return std::move(result);  // `database` closes the connection without a checkpoint
   };
-  auto failWith = [&](int rc) { return fail(VerdictFor(rc), ErrorText(database->db)); };
+  auto failWith = [&](int rc) {
+    result.code = rc;
+    return fail(VerdictFor(rc), ErrorText(database->db));
+  };
 
   if (!LooksLikeDatabase(path)) return fail(Verdict::MoveAside, "file is not a database");
 
+  const bool readOnly = access != Access::Write;
   int rc = SQLITE_OK;
   if (readOnly) {
-    // A clean exit leaves no -wal; then nothing needs the -shm index, which a read-only folder
-    // could not hold. With a -wal the newest values are in it, and SQLite must read it.
-    std::error_code ec;
-    bool hasLog = fs::file_size(WithSuffix(path, "-wal"), ec) > 0 && !ec;
-    std::string uri = FileUri(path, hasLog ? "mode=ro" : "immutable=1");
+    const char* query = access == Access::ReadUnlocked ? "mode=ro&vfs=unix-none"
+                        : HasLog(path)                 ? "mode=ro"
+                                                       : "immutable=1";
+    std::string uri = FileUri(path, query);
     rc = sqlite3_open_v2(uri.c_str(), &database->db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    // Exclusive locking before the first read keeps the log's index in memory: no -shm.
+    if (rc == SQLITE_OK && access == Access::ReadUnlocked)
+      rc = sqlite3_exec(database->db, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
   } else {
     rc = sqlite3_open_v2(path.c_str(), &database->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   }
@@ -315,7 +409,14 @@ OpenResult TryOpen(const fs::path& path, bool readOnly = false) {
   std::string shapeError = CheckShape(database->db, rc, hasTable);
   if (rc != SQLITE_OK) return failWith(rc);
   if (!shapeError.empty()) return fail(Verdict::MoveAside, shapeError);
-  if (readOnly && !hasTable) return result;
+  if (!hasTable) {
+    // Tables of someone else's (the main file alone did not show them: they are in its log).
+    std::vector<std::string> tables;
+    rc = ListTables(database->db, tables, hasTable);
+    if (rc != SQLITE_OK) return failWith(rc);
+    if (!tables.empty()) return fail(Verdict::Foreign, ForeignReason(tables));
+    if (readOnly) return result;
+  }
   if (!readOnly) {
     rc = SetUp(database->db, text);
     if (rc != SQLITE_OK) return failWith(rc);
@@ -337,10 +438,16 @@ OpenResult TryOpen(const fs::path& path, bool readOnly = false) {
         sqlite3_column_type(select, 1) == SQLITE_INTEGER && value >= INT_MIN && value <= INT_MAX;
     if (keyIsText && valueIsInt) {
       result.values[std::move(key)] = static_cast<int>(value);
-    } else {
-      if (result.ignoredRows++ == 0)
-        result.ignoredExample = keyIsText ? "\"" + Printable(key, 80) + "\"" : "a key that is not text";
+      continue;
     }
+    constexpr std::size_t kExamples = 5;
+    if (result.unreadableExamples.size() < kExamples) {
+      result.unreadableExamples.push_back(
+          keyIsText ? fmt::format("\"{}\" = {}", Printable(key, 80), DescribeUnreadable(select, 1))
+                    : "a key that is not text");
+    }
+    ++result.unreadableRows;
+    if (keyIsText) result.unreadableKeys.push_back(std::move(key));
   }
   sqlite3_finalize(select);
   if (rc != SQLITE_DONE) return failWith(rc);
@@ -365,6 +472,18 @@ OpenResult TryOpen(const fs::path& path, bool readOnly = false) {
   sqlite3_busy_timeout(database->db, kFlushBusyTimeoutMs);
   result.database = std::move(database);
   return result;
+}
+
+// Reads what a file holds without writing anything (a file or folder we may not write, a disk
+// that takes no more). A log that no -shm index can be made for is read without one, unless
+// `locksHeld` says another process holds the file, whose writing an unlocked read would not see.
+OpenResult TryRead(const fs::path& path, bool locksHeld) {
+  OpenResult readable = TryOpen(path, Access::Read);
+  if (readable.verdict == Verdict::Ok || readable.verdict == Verdict::MoveAside ||
+      readable.verdict == Verdict::Foreign || locksHeld || !HasLog(path))
+    return readable;
+  OpenResult unlocked = TryOpen(path, Access::ReadUnlocked);
+  return unlocked.verdict == Verdict::Ok ? std::move(unlocked) : std::move(readable);
 }
 
 std::string UtcStamp() {
@@ -448,6 +567,21 @@ int BindKey(sqlite3_stmt* statement, std::string_view key) {
   return sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
 }
 
+// "ignored 2 row(s) ... (\"CoinsAmount\" = 'lots' (text), ...)" for the rows the game cannot read.
+void ReportUnreadable(const fs::path& path, const OpenResult& opened) {
+  if (opened.unreadableRows == 0) return;
+  std::string examples;
+  for (const std::string& example : opened.unreadableExamples)
+    examples += (examples.empty() ? "" : ", ") + example;
+  const int unlisted = opened.unreadableRows - static_cast<int>(opened.unreadableExamples.size());
+  if (unlisted > 0) examples += fmt::format(" and {} more", unlisted);
+  Log::Warning(
+      "Preference store {}: ignored {} row(s) whose key is not text or whose value is not a 32-bit "
+      "integer ({}); they stay in the file as they are, and the game uses defaults for them until it "
+      "stores values of its own",
+      Quoted(path), opened.unreadableRows, examples);
+}
+
 }  // namespace
 
 PreferenceStore::PreferenceStore() = default;
@@ -457,8 +591,8 @@ PreferenceStore::~PreferenceStore() {
   if (m_database && HasPendingChanges()) {
     std::size_t count = m_pending.size() + (m_clearPending ? 1 : 0);
     if (!Flush()) {
-      Log::Error("Preference store " + Quoted(m_path) + ": " + std::to_string(count) +
-                 " unsaved change(s) lost at exit (" + m_lastError + ")");
+      Log::Error("Preference store {}: {} unsaved change(s) lost at exit ({})", Quoted(m_path), count,
+                 m_lastError);
     }
   }
 }
@@ -472,15 +606,25 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
   store->m_path = path;
   auto memoryOnly = [&](const std::string& why) {
     store->m_lastError = why;
-    Log::Error("Preference store " + Quoted(path) + ": " + why +
-               "; keeping preferences in memory only, saves will not persist");
+    Log::Error("Preference store {}: {}; keeping preferences in memory only, saves will not persist",
+               Quoted(path), why);
     return std::move(store);
+  };
+  // The values of a file that is kept but cannot be written: the player's progress for this run.
+  auto keepValues = [&](OpenResult& readable) {
+    ReportUnreadable(path, readable);
+    store->m_values = std::move(readable.values);
+    return fmt::format("; its {} value(s) are loaded", store->m_values.size());
+  };
+  auto refuse = [&](const std::string& why) {
+    store->m_foreignFile = true;
+    return memoryOnly(why);
   };
 
   std::error_code ec;
   if (fs::path parent = path.parent_path(); !parent.empty()) {
     fs::create_directories(parent, ec);
-    if (ec) return memoryOnly("cannot create folder " + Quoted(parent) + " (" + ec.message() + ")");
+    if (ec) return memoryOnly(fmt::format("cannot create folder {} ({})", Quoted(parent), ec.message()));
   }
   fs::file_status status = fs::status(path, ec);
   if (fs::exists(status) && !fs::is_regular_file(status)) {
@@ -493,54 +637,54 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const fs::path& path) {
   if (created) {
     // SQLite would report only its last attempt (a read-only open of a file that is not there).
     if (access(folder.c_str(), W_OK | X_OK) != 0) {
-      return memoryOnly("cannot create a file in folder " + Quoted(folder) + " (" + std::strerror(errno) +
-                        ")");
+      return memoryOnly(
+          fmt::format("cannot create a file in folder {} ({})", Quoted(folder), std::strerror(errno)));
     }
+  } else if (std::vector<std::string> tables = ForeignTables(path); !tables.empty()) {
+    return refuse(ForeignReason(tables));
   }
-  OpenResult opened = TryOpen(path);
-  if (opened.verdict == Verdict::ReadOnly) {
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-      // SQLite only says "attempt to write a readonly database": it could not make its -wal/-shm.
-      opened.reason = "its folder " + Quoted(folder) + " is not writable (" + std::strerror(errno) + ")";
-    }
-    // Healthy but not ours to write: the player keeps the progress it holds for this session.
-    OpenResult readable = TryOpen(path, /*readOnly=*/true);
-    if (readable.verdict == Verdict::Ok) {
-      store->m_values = std::move(readable.values);
-      return memoryOnly(opened.reason + "; its " + std::to_string(store->m_values.size()) +
-                        " value(s) are loaded");
-    }
-    if (readable.verdict != Verdict::MoveAside) return memoryOnly(opened.reason);
+
+  OpenResult opened = TryOpen(path, Access::Write);
+  if (opened.verdict == Verdict::ReadOnly && access(folder.c_str(), W_OK | X_OK) != 0) {
+    // SQLite only says "attempt to write a readonly database": it could not make its -wal/-shm.
+    opened.reason = fmt::format("its folder {} is not writable ({})", Quoted(folder), std::strerror(errno));
+  }
+  if (opened.verdict == Verdict::ReadOnly || (opened.verdict == Verdict::Leave && !created)) {
+    // Kept as it is, and read for this run if it can be.
+    const std::string kept = opened.verdict == Verdict::Leave ? "; the file is kept as it is" : "";
+    const int code = opened.code & 0xff;
+    OpenResult readable = TryRead(path, code == SQLITE_BUSY || code == SQLITE_LOCKED);
+    if (readable.verdict == Verdict::Ok) return memoryOnly(opened.reason + kept + keepValues(readable));
+    if (readable.verdict == Verdict::Foreign) return refuse(readable.reason);
+    if (readable.verdict != Verdict::MoveAside) return memoryOnly(opened.reason + kept);
     opened.verdict = Verdict::MoveAside;
     opened.reason = readable.reason;
   }
+  if (opened.verdict == Verdict::Foreign) return refuse(opened.reason);
   if (opened.verdict == Verdict::Leave) return memoryOnly(opened.reason);
   if (opened.verdict == Verdict::MoveAside) {
     // Nothing there to move: the fresh file itself cannot be made (read-only folder, ...).
     if (!Exists(path)) return memoryOnly(opened.reason);
     MoveResult moved = MoveAside(path);
     if (!moved.error.empty()) return memoryOnly(opened.reason + ", and " + moved.error);
-    Log::Warning("Preference store " + Quoted(path) + " is unusable (" + opened.reason + "); moved it to " +
-                 Quoted(moved.target) + moved.siblings + " and starting with defaults in a fresh file");
-    opened = TryOpen(path);
+    Log::Warning(
+        "Preference store {} is unusable ({}); moved it to {}{} and starting with defaults in a fresh file",
+        Quoted(path), opened.reason, Quoted(moved.target), moved.siblings);
+    opened = TryOpen(path, Access::Write);
     created = true;
     if (opened.verdict != Verdict::Ok)
-      return memoryOnly("cannot create a fresh file (" + opened.reason + ")");
+      return memoryOnly(fmt::format("cannot create a fresh file ({})", opened.reason));
   }
 
+  ReportUnreadable(path, opened);
   store->m_database = std::move(opened.database);
   store->m_values = std::move(opened.values);
-  store->m_hasIgnoredRows = opened.ignoredRows > 0;
-  if (opened.ignoredRows > 0) {
-    Log::Warning("Preference store " + Quoted(path) + ": ignored " + std::to_string(opened.ignoredRows) +
-                 " row(s) whose key is not text or whose value is not a 32-bit integer (first: " +
-                 opened.ignoredExample + "); the game uses defaults for them until they are set again");
-  }
+  store->m_hasIgnoredRows = opened.unreadableRows > 0;
+  for (std::string& key : opened.unreadableKeys) store->m_unreadable.emplace(std::move(key), std::nullopt);
   if (created) {
-    Log::Info("Preference store " + Quoted(path) + ": created");
+    Log::Info("Preference store {}: created", Quoted(path));
   } else {
-    Log::Info("Preference store " + Quoted(path) + ": " + std::to_string(store->m_values.size()) +
-              " value(s) loaded");
+    Log::Info("Preference store {}: {} value(s) loaded", Quoted(path), store->m_values.size());
   }
   return store;
 }
@@ -572,7 +716,11 @@ void PreferenceStore::SetCurrent(PreferenceStore* store) {
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
   auto it = m_values.find(key);
-  return it != m_values.end() ? it->second : defaultValue;
+  if (it != m_values.end()) return it->second;
+  // Remembered so that writing this default back is known for what it is (see SetInt).
+  if (auto unreadable = m_unreadable.find(key); unreadable != m_unreadable.end())
+    unreadable->second = defaultValue;
+  return defaultValue;
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {
@@ -583,6 +731,12 @@ void PreferenceStore::SetInt(std::string_view key, int value) {
   } else {
     m_values.emplace(std::string(key), value);
   }
+  if (auto unreadable = m_unreadable.find(key); unreadable != m_unreadable.end()) {
+    // The game storing the default it was given for a row it could not read (as a binding does
+    // when it starts) is no change of its own: the row stays until the game stores another value.
+    if (unreadable->second == value) return;
+    m_unreadable.erase(unreadable);
+  }
   if (m_database) m_pending.insert_or_assign(std::string(key), value);
 }
 
@@ -592,8 +746,10 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 
 void PreferenceStore::DeleteKey(std::string_view key) {
   auto it = m_values.find(key);
-  if (it == m_values.end()) return;
-  m_values.erase(it);
+  auto unreadable = m_unreadable.find(key);
+  if (it == m_values.end() && unreadable == m_unreadable.end()) return;
+  if (it != m_values.end()) m_values.erase(it);
+  if (unreadable != m_unreadable.end()) m_unreadable.erase(unreadable);
   if (m_database) m_pending.insert_or_assign(std::string(key), std::nullopt);
 }
 
@@ -601,6 +757,7 @@ void PreferenceStore::DeleteAll() {
   bool fileMayHoldRows = !m_values.empty() || !m_pending.empty() || m_hasIgnoredRows;
   m_values.clear();
   m_pending.clear();
+  m_unreadable.clear();
   if (m_database && fileMayHoldRows) m_clearPending = true;
 }
 
@@ -628,9 +785,10 @@ bool PreferenceStore::Flush() {
     if (!sqlite3_get_autocommit(d.db)) Run(d.rollback);
     // Once per run of failures: at one flush per frame the same line would bury the log.
     if (!m_flushFailing || error != m_lastError) {
-      Log::Error("Preference store " + Quoted(m_path) + ": cannot save " +
-                 std::to_string(m_pending.size() + (m_clearPending ? 1 : 0)) + " change(s) (" + error +
-                 "); keeping them in memory and trying again on the next flush");
+      Log::Error(
+          "Preference store {}: cannot save {} change(s) ({}); keeping them in memory and trying again on "
+          "the next flush",
+          Quoted(m_path), m_pending.size() + (m_clearPending ? 1 : 0), error);
     }
     m_flushFailing = true;
     m_lastError = std::move(error);
@@ -641,7 +799,7 @@ bool PreferenceStore::Flush() {
   m_pending.clear();
   m_clearPending = false;
   if (m_flushFailing) {
-    Log::Info("Preference store " + Quoted(m_path) + ": saving works again");
+    Log::Info("Preference store {}: saving works again", Quoted(m_path));
     m_flushFailing = false;
   }
   m_lastError.clear();

@@ -11,15 +11,23 @@
 //   engine::PreferenceStore::SetCurrent(store.get());   // a dying store un-sets itself
 //   int level = engine::PreferenceStore::Current().GetInt("CurrentLevel");   // 0 when absent
 //
-// Open() never fails: a file that is damaged, not a database, or holds a `prefs` table of another
-// shape is moved aside to "<file>.corrupt-<UTC time>" (never overwritten) and a fresh file takes its
-// place. A healthy file that cannot be written here (read-only file or folder) is left alone and its
-// values are loaded. When no file can be written the store keeps its values in memory only and
-// says so in one error line. persistent() and lastError() tell which case a caller got.
+// Open() never fails. Only a damaged file (SQLite finds it corrupt or no database, it fails its
+// integrity check, or it holds a `prefs` table of another shape) is moved aside to
+// "<file>.corrupt-<UTC time>" (never overwritten), and a fresh file takes its place. Every other
+// trouble leaves the file exactly as it is and keeps the values in memory only, saying so in one
+// error line: a healthy file that cannot be written here (read-only file or folder, a full disk,
+// an I/O error) is read, even when its newest values are still in its write-ahead log, and its
+// values are loaded; another program's database (tables, but no `prefs`) is refused untouched
+// (foreignFile()). persistent() and lastError() tell which case a caller got.
 //
 // Keys are any text (quotes, SQL, non-ASCII, even NUL bytes are kept exactly); compared byte for
-// byte. Values are 32-bit ints; stored values that are not (written by another tool) are ignored at
-// open with one warning.
+// byte. Values are 32-bit ints. Rows another tool wrote that the game cannot read (a key that is
+// not text; a value that is text, real, a blob or outside the 32-bit range) are reported at open,
+// key and value, in one warning, and stay in the file as they are: GetInt answers the default for
+// them, and the row is replaced only when the game stores a value of its own under that key (not
+// the default it was just given back, as a binding does when it starts), deletes it or deletes
+// everything. The store cannot tell which in-range values a key may hold (a negative level); the
+// game decides that.
 //
 // Threading: main thread only, like the rest of the engine. Two processes may share one file (SQLite
 // locks it), but the game keeps only what it read at open: the last one to write a key wins.
@@ -61,7 +69,8 @@ class PreferenceStore {
   // Flushes what is pending (logging an error when that fails) and closes the file.
   ~PreferenceStore();
 
-  // The stored value under `key`, or `defaultValue` when the store holds none. Reports nothing.
+  // The stored value under `key`, or `defaultValue` when the store holds none (or holds a row it
+  // cannot read). Reports nothing.
   int GetInt(std::string_view key, int defaultValue = 0) const;
   // Takes effect in memory at once; reaches the file at the next Flush(). Setting the value a key
   // already holds is not a change.
@@ -83,6 +92,8 @@ class PreferenceStore {
   const std::filesystem::path& path() const { return m_path; }
   // Why the store is memory-only, or why the last flush failed; empty when all is well.
   const std::string& lastError() const { return m_lastError; }
+  // Open() found another program's database at its path and left it alone (memory-only store).
+  bool foreignFile() const { return m_foreignFile; }
 
  private:
   PreferenceStore();
@@ -98,8 +109,12 @@ class PreferenceStore {
   bool m_clearPending = false;
   // The file holds rows that could not be loaded (see the header comment); DeleteAll removes them.
   bool m_hasIgnoredRows = false;
+  // The text keys of those rows, each with the default GetInt last answered for it (none before
+  // the first read). Updated by GetInt, hence mutable.
+  mutable std::map<std::string, std::optional<int>, std::less<>> m_unreadable;
   std::string m_lastError;
   bool m_flushFailing = false;
+  bool m_foreignFile = false;
 };
 
 }  // namespace engine

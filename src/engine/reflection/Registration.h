@@ -152,8 +152,10 @@ void DeclareCallbackList() {
         target,
         [operation, passDynamic, fixedArgument](Object& live, const Args&... args) {
           std::vector<rttr::variant> call;
-          if (passDynamic) (call.emplace_back(args), ...);
-          else if (fixedArgument.is_valid()) call.push_back(fixedArgument);
+          if (passDynamic)
+            (call.emplace_back(args), ...);
+          else if (fixedArgument.is_valid())
+            call.push_back(fixedArgument);
           operation.Invoke(live, std::move(call));
         },
         std::move(label));
@@ -177,8 +179,8 @@ void DeclareComponent() {
 
 // The first line of every registration entry point (RegisterXxxTypes). Entry points call the ones
 // they build on, so each may be reached several times; its body runs the first time only.
-#define SPINFORGE_REGISTER_ONCE()                          \
-  do {                                                     \
-    static bool registered = false;                        \
-    if (std::exchange(registered, true)) return;           \
+#define SPINFORGE_REGISTER_ONCE()                \
+  do {                                           \
+    static bool registered = false;              \
+    if (std::exchange(registered, true)) return; \
   } while (false)

@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <system_error>
 
 #include <stb_image_write.h>
@@ -39,8 +43,32 @@ bool PngFile::Write(const fs::path& path, const PixelImage& image, std::string& 
     return false;
   }
   if (!CheckWritable(path, error)) return false;
-  if (!stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
-    error = "could not write '" + path.string() + "' (is the disk full?)";
+  // Encoded in memory first: stbi_write_png ignores failed writes and would report a cut file as
+  // written. The file is then written here, where every failure has the system's reason.
+  std::string png;
+  auto append = [](void* out, void* data, int size) {
+    static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  };
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+    error = "could not encode the picture for '" + path.string() + "'";
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) {
+    error = "could not write '" + path.string() + "': " + std::strerror(errno);
+    return false;
+  }
+  bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+  int reason = written ? 0 : errno;
+  if (std::fclose(file) != 0 && written) {
+    written = false;
+    reason = errno;
+  }
+  if (!written) {
+    error = "could not write '" + path.string() + "': " + std::strerror(reason);
+    // A cut picture is worse than none; a link to somewhere else (a device) is not ours to remove.
+    std::error_code ec;
+    if (fs::is_regular_file(fs::symlink_status(path, ec))) fs::remove(path, ec);
     return false;
   }
   return true;

@@ -5,7 +5,8 @@
 //   if (!PngFile::Write("shots/frame.png", image, error)) Log::Error(error);
 //
 // Expected failures (missing folder, no permission, full disk, empty image) return false with
-// one line that names the path and says what to do. Threading: any thread.
+// one line that names the path and says what to do, or what the system said when a write
+// failed. Threading: any thread.
 
 #include <filesystem>
 #include <string>

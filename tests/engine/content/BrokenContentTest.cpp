@@ -87,7 +87,8 @@ std::vector<BrokenCase> Cases() {
        Scene(R"({ "name": "A", "name": "B", "layer": -1 })"),
        {"scenes/case.scene.json: at /nodes/0/name: the key \"name\" appears twice in this object (keep one; "
         "the other would be lost)",
-        "scenes/case.scene.json: at /nodes/0/layer: expected a layer, a whole number from 0 to 31, found -1"}},
+        "scenes/case.scene.json: at /nodes/0/layer: expected a layer, a whole number from 0 to 31, found "
+        "-1"}},
       {"UnknownNodeKey",
        Scene(R"({ "name": "A", "positon": [0, 0, 0] })"),
        {"scenes/case.scene.json: at /nodes/0/positon: unknown node key \"positon\" (did you mean "

@@ -15,8 +15,17 @@
 
 namespace content_test {
 
+// The fixture folder beside this header. A compiler cache that rewrites paths to be relative
+// (ccache's base_dir) leaves __FILE__ relative to the build folder, which holds this binary's
+// folder (tests/), while ctest runs each test from that folder.
 inline std::filesystem::path FixtureRoot(const std::string& name) {
-  return std::filesystem::path(__FILE__).parent_path() / "fixtures" / name;
+  std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
+  if (here.is_relative()) {
+    std::error_code ec;
+    std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) here = (binary.parent_path().parent_path() / here).lexically_normal();
+  }
+  return here / "fixtures" / name;
 }
 
 inline std::vector<std::string> Texts(const std::vector<engine::content::ContentError>& errors) {

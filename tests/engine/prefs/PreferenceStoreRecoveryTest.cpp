@@ -1,6 +1,7 @@
 // The preference store when things go wrong: a game killed in the middle of saving, files that are
-// damaged or not ours (moved aside, never overwritten), rows another tool wrote, and places where
-// no file can be kept at all.
+// damaged (moved aside, never overwritten), files that are healthy but cannot be written or are
+// another program's (kept untouched), rows another tool wrote, a disk that is full or fails, and
+// places where no file can be kept at all.
 
 #include "engine/prefs/PreferenceStore.h"
 
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "FaultyDisk.h"
 #include "PrefsTestSupport.h"
 
 namespace {
@@ -34,6 +36,28 @@ void WriteHealthyStore(const fs::path& path, int keys) {
   auto store = PreferenceStore::Open(path);
   for (int i = 0; i < keys; ++i)
     store->SetInt("a-fairly-long-key-name-to-fill-pages-" + std::to_string(i), i);
+}
+
+// A store whose game was killed right after saving CoinsAmount = `coins`: the newest values are in
+// the -wal (with its -shm index), not yet in the main file.
+void WriteStoreKilledAfterSaving(const fs::path& path, int coins) {
+  std::fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    auto store = PreferenceStore::Open(path);
+    store->SetInt("CoinsAmount", coins);
+    _exit(store->Flush() ? 0 : 1);  // no destructor: nothing is folded back into the main file
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  ASSERT_GT(fs::file_size(WithSuffix(path, "-wal")), 0u);
+}
+
+// The bytes of a file, or "(none)" when there is no such file.
+std::string BytesOrNone(const fs::path& path) {
+  return fs::exists(path) ? ReadBytes(path) : std::string("(none)");
 }
 
 // --- killed while saving ------------------------------------------------------------------------
@@ -124,7 +148,9 @@ struct UnusableCase {
   const char* reason;  // part of the log line that says what is wrong
 };
 // Names the case in test output instead of dumping its bytes.
-void PrintTo(const UnusableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnusableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class PreferenceStoreUnusableFileTest : public PreferenceStoreRecoveryTest,
                                         public testing::WithParamInterface<UnusableCase> {};
@@ -282,6 +308,189 @@ TEST_F(PreferenceStoreRecoveryTest, RowsThatAreNotIntegersAreIgnoredWithOneWarni
   EXPECT_EQ(RawDatabase(file).Text("SELECT count(*) FROM prefs"), "0");
 }
 
+// Each unreadable row named with what it holds; the game's default stored back leaves the row as it
+// is, a value of the game's own replaces that row only.
+TEST_F(PreferenceStoreRecoveryTest, UnreadableRowsStayInTheFileUntilTheGameStoresAValueOfItsOwn) {
+  MakeWithSql(file,
+              "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+              "INSERT INTO prefs VALUES('CurrentLevel', 3), ('CoinsAmount', 'lots'), ('SizeLevel', 1 << 40),"
+              "  ('Fraction', 2.5), ('Blob', x'0102'), ('Negative', -7);");
+  auto fileRows = [&] {
+    std::map<std::string, std::string> rows;
+    for (const auto& row : RawDatabase(file).Query("SELECT key, quote(value) FROM prefs"))
+      rows[row[0]] = row[1];
+    return rows;
+  };
+  const auto original = fileRows();
+
+  auto store = PreferenceStore::Open(file);
+  ASSERT_TRUE(store->persistent());
+  auto lines = LoggedLines();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  for (const char* named : {"ignored 4 row(s)", "\"CoinsAmount\" = 'lots' (text)",
+                            "\"SizeLevel\" = 1099511627776 (outside the 32-bit range)",
+                            "\"Fraction\" = 2.5 (not a whole number)", "\"Blob\" = a blob of 2 bytes"})
+    EXPECT_TRUE(Contains(lines[0], named)) << named << " in " << lines[0];
+  // A negative value is a 32-bit integer: whether a key may hold one is the game's to judge.
+  EXPECT_EQ(store->GetInt("Negative"), -7);
+
+  // Bindings start by reading their value and storing it back: for these rows, the default.
+  for (const char* key : {"CoinsAmount", "SizeLevel", "Fraction", "Blob"}) {
+    store->SetInt(key, store->GetInt(key, 0));
+    EXPECT_EQ(store->GetInt(key, 9), 0) << key;
+  }
+  EXPECT_FALSE(store->HasPendingChanges());
+  ASSERT_TRUE(store->Flush());
+  EXPECT_EQ(fileRows(), original) << "storing back the default it was given is no change";
+
+  // A value of the game's own replaces its row, and only that one; deleting a key removes its row.
+  store->SetInt("CoinsAmount", 5);
+  store->DeleteKey("Fraction");
+  ASSERT_TRUE(store->Flush());
+  auto expected = original;
+  expected["CoinsAmount"] = "5";
+  expected.erase("Fraction");
+  EXPECT_EQ(fileRows(), expected);
+  store.reset();
+
+  Log::ClearCaptured();
+  store = PreferenceStore::Open(file);
+  EXPECT_EQ(store->GetInt("CoinsAmount"), 5);
+  lines = LoggedLines();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_TRUE(Contains(lines[0], "ignored 2 row(s)")) << lines[0];
+}
+
+// --- another program's database ------------------------------------------------------------------
+
+struct ForeignCase {
+  const char* name;
+  const char* journalMode;
+};
+void PrintTo(const ForeignCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PreferenceStoreForeignFileTest : public PreferenceStoreRecoveryTest,
+                                       public testing::WithParamInterface<ForeignCase> {};
+
+TEST_P(PreferenceStoreForeignFileTest, IsRefusedAndLeftExactlyAsItWas) {
+  MakeWithSql(file,
+              (std::string("PRAGMA journal_mode=") + GetParam().journalMode +
+               "; CREATE TABLE contacts(name TEXT, phone TEXT); INSERT INTO contacts VALUES('Ada', '1');"
+               "CREATE TABLE settings(key TEXT PRIMARY KEY, value INTEGER NOT NULL);")
+                  .c_str());
+  const auto entriesBefore = folder.Entries();
+  const std::string bytesBefore = ReadBytes(file);
+
+  auto store = PreferenceStore::Open(file);
+
+  EXPECT_FALSE(store->persistent());
+  EXPECT_TRUE(store->foreignFile());
+  auto lines = LoggedLines();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_TRUE(Contains(lines[0], "\"" + file.string() + "\"")) << lines[0];
+  EXPECT_TRUE(Contains(lines[0], "another program's database")) << lines[0];
+  EXPECT_TRUE(Contains(lines[0], "\"contacts\", \"settings\"")) << lines[0];
+  store->SetInt("CoinsAmount", 3);
+  EXPECT_TRUE(store->Flush());
+  store.reset();
+
+  EXPECT_EQ(folder.Entries(), entriesBefore);
+  EXPECT_EQ(ReadBytes(file), bytesBefore);
+  EXPECT_TRUE(CorruptFiles(file).empty());
+}
+
+const ForeignCase kForeignCases[] = {{"RollbackJournal", "DELETE"}, {"WriteAheadLog", "WAL"}};
+INSTANTIATE_TEST_SUITE_P(Cases, PreferenceStoreForeignFileTest, testing::ValuesIn(kForeignCases),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(PreferenceStoreRecoveryTest, AnEmptyDatabaseBecomesTheSaveFile) {
+  MakeWithSql(file, "PRAGMA user_version = 1;");
+  auto store = PreferenceStore::Open(file);
+  EXPECT_TRUE(store->persistent()) << store->lastError();
+  EXPECT_FALSE(store->foreignFile());
+}
+
+// --- a disk that is full or fails at start-up -----------------------------------------------------
+
+struct DiskFaultCase {
+  const char* name;
+  std::function<void(const fs::path&)> make;  // a healthy save
+  FaultyDisk::Fault fault;
+  int loadedCoins;     // what the store reads for this run, -1 for nothing
+  const char* reason;  // part of the error line
+};
+void PrintTo(const DiskFaultCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PreferenceStoreDiskFaultTest : public PreferenceStoreRecoveryTest,
+                                     public testing::WithParamInterface<DiskFaultCase> {};
+
+const DiskFaultCase kDiskFaultCases[] = {
+    {"FullDisk", [](const fs::path& path) { PreferenceStore::Open(path)->SetInt("CoinsAmount", 41); },
+     FaultyDisk::Fault::IndexCannotGrow, 41, "disk I/O error (No space left on device)"},
+    {"FullDiskWithAnUnfoldedLog",
+     [](const fs::path& path) {
+       PreferenceStore::Open(path)->SetInt("CoinsAmount", 41);
+       WriteStoreKilledAfterSaving(path, 42);
+     },
+     FaultyDisk::Fault::IndexCannotGrow, 42, "disk I/O error (No space left on device)"},
+    // Written by another tool in the default journal mode: switching to WAL needs a write.
+    {"FullDiskAndARollbackJournalSave",
+     [](const fs::path& path) {
+       MakeWithSql(path,
+                   "CREATE TABLE prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+                   "INSERT INTO prefs VALUES('CoinsAmount', 41);");
+     },
+     FaultyDisk::Fault::WritesFail, 41, "database or disk is full"},
+    {"ReadsFail", [](const fs::path& path) { PreferenceStore::Open(path)->SetInt("CoinsAmount", 41); },
+     FaultyDisk::Fault::ReadsFail, -1, "disk I/O error (Input/output error)"},
+};
+
+TEST_P(PreferenceStoreDiskFaultTest, KeepsTheSaveUntouchedAndRunsFromMemory) {
+  GetParam().make(file);
+  if (HasFatalFailure()) return;
+  const std::string bytesBefore = ReadBytes(file);
+  const std::string logBefore = BytesOrNone(WithSuffix(file, "-wal"));
+  FaultyDisk disk;
+  disk.Fail(GetParam().fault);
+  Log::ClearCaptured();
+
+  auto store = PreferenceStore::Open(file);
+
+  EXPECT_GT(disk.failures(), 0) << "the store never met the fault";
+  EXPECT_FALSE(store->persistent());
+  auto lines = LoggedLines();
+  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+  EXPECT_EQ(Log::Captured().back().level, LogLevel::Error);
+  EXPECT_TRUE(Contains(lines[0], "\"" + file.string() + "\"")) << lines[0];
+  EXPECT_TRUE(Contains(lines[0], GetParam().reason)) << lines[0];
+  EXPECT_TRUE(Contains(lines[0], "the file is kept as it is")) << lines[0];
+  EXPECT_TRUE(Contains(lines[0], "saves will not persist")) << lines[0];
+  EXPECT_EQ(store->GetInt("CoinsAmount", -1), GetParam().loadedCoins);
+  store->SetInt("CoinsAmount", 7);
+  EXPECT_TRUE(store->Flush());
+  store.reset();
+
+  disk.Fail(FaultyDisk::Fault::None);
+  EXPECT_TRUE(CorruptFiles(file).empty()) << testing::PrintToString(folder.Entries());
+  EXPECT_EQ(ReadBytes(file), bytesBefore);
+  // SQLite may leave an empty -wal behind where there was none; it holds nothing.
+  const std::string logAfter = BytesOrNone(WithSuffix(file, "-wal"));
+  EXPECT_TRUE(logAfter == logBefore || (logBefore == "(none)" && logAfter.empty()));
+  // Once the disk works again, so does the save, with the progress it had.
+  Log::ClearCaptured();
+  store = PreferenceStore::Open(file);
+  EXPECT_TRUE(store->persistent()) << store->lastError();
+  EXPECT_EQ(store->GetInt("CoinsAmount"), GetParam().loadedCoins == -1 ? 41 : GetParam().loadedCoins);
+  EXPECT_TRUE(LoggedLines().empty()) << testing::PrintToString(LoggedLines());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PreferenceStoreDiskFaultTest, testing::ValuesIn(kDiskFaultCases),
+                         [](const auto& tc) { return std::string(tc.param.name); });
+
 // --- nowhere to keep a file -----------------------------------------------------------------------
 
 struct UnwritableCase {
@@ -290,7 +499,9 @@ struct UnwritableCase {
   int loadedCoins;  // "CoinsAmount" of a healthy store that can be read but not written, else -1
   const char* reason;
 };
-void PrintTo(const UnwritableCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const UnwritableCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // Whether this user can write `path` (a file) or create files in it (a folder) despite its mode:
 // permissions do not stop a privileged user.
@@ -353,6 +564,27 @@ const UnwritableCase kUnwritableCases[] = {
        return path;
      },
      41, "is not writable"},
+    // The game was killed after its last save: the newest value is only in the -wal.
+    {"ReadOnlyFolderWithAnUnfoldedLog",
+     [](const TempFolder& folder) {
+       fs::path path = folder / "locked" / "prefs.sqlite3";
+       PreferenceStore::Open(path)->SetInt("CoinsAmount", 41);
+       WriteStoreKilledAfterSaving(path, 43);
+       MakeReadOnly(folder / "locked");
+       return path;
+     },
+     43, "is not writable"},
+    // As above, with the -shm index lost (a copy of the save, a cleaner): none can be made here.
+    {"ReadOnlyFolderWithAnUnfoldedLogAndNoIndex",
+     [](const TempFolder& folder) {
+       fs::path path = folder / "locked" / "prefs.sqlite3";
+       PreferenceStore::Open(path)->SetInt("CoinsAmount", 41);
+       WriteStoreKilledAfterSaving(path, 43);
+       fs::remove(WithSuffix(path, "-shm"));
+       MakeReadOnly(folder / "locked");
+       return path;
+     },
+     43, "is not writable"},
     {"ReadOnlyStoreFile",
      [](const TempFolder& folder) {
        fs::path path = folder / "prefs.sqlite3";
@@ -365,39 +597,44 @@ const UnwritableCase kUnwritableCases[] = {
 
 TEST_P(PreferenceStoreUnwritableTest, FallsBackToMemoryWithOneErrorLine) {
   const fs::path path = GetParam().make(folder);
-  if (Contains(GetParam().name, "ReadOnly")) {
-    const fs::path locked = Contains(GetParam().name, "Folder") ? path.parent_path() : path;
-    if (CanWrite(locked)) GTEST_SKIP() << "this user can write " << locked << " despite its permissions";
-  }
-  const auto entriesBefore = folder.Entries();
-  const std::string bytesBefore = fs::is_regular_file(path) ? ReadBytes(path) : std::string();
-  Log::ClearCaptured();
+  if (HasFatalFailure()) return;
+  AsUnprivilegedUser(folder.path(), [&] {
+    if (Contains(GetParam().name, "ReadOnly")) {
+      const fs::path locked = Contains(GetParam().name, "Folder") ? path.parent_path() : path;
+      if (CanWrite(locked)) GTEST_SKIP() << "this user can write " << locked << " despite its permissions";
+    }
+    const auto entriesBefore = folder.Entries();
+    const std::string bytesBefore = fs::is_regular_file(path) ? ReadBytes(path) : std::string();
+    const std::string logBefore = BytesOrNone(WithSuffix(path, "-wal"));
+    Log::ClearCaptured();
 
-  auto store = PreferenceStore::Open(path);
+    auto store = PreferenceStore::Open(path);
 
-  EXPECT_FALSE(store->persistent());
-  EXPECT_EQ(store->path(), path);
-  EXPECT_FALSE(store->lastError().empty());
-  auto lines = LoggedLines();
-  ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
-  EXPECT_EQ(Log::Captured().back().level, LogLevel::Error);
-  EXPECT_TRUE(Contains(lines[0], "saves will not persist")) << lines[0];
-  EXPECT_TRUE(Contains(lines[0], path.string())) << lines[0];
-  EXPECT_TRUE(Contains(lines[0], store->lastError())) << lines[0];
-  EXPECT_TRUE(Contains(lines[0], GetParam().reason)) << lines[0];
-  // What a readable store holds is still the player's progress for this session.
-  EXPECT_EQ(store->GetInt("CoinsAmount", -1), GetParam().loadedCoins);
+    EXPECT_FALSE(store->persistent());
+    EXPECT_EQ(store->path(), path);
+    EXPECT_FALSE(store->lastError().empty());
+    auto lines = LoggedLines();
+    ASSERT_EQ(lines.size(), 1u) << testing::PrintToString(lines);
+    EXPECT_EQ(Log::Captured().back().level, LogLevel::Error);
+    EXPECT_TRUE(Contains(lines[0], "saves will not persist")) << lines[0];
+    EXPECT_TRUE(Contains(lines[0], path.string())) << lines[0];
+    EXPECT_TRUE(Contains(lines[0], store->lastError())) << lines[0];
+    EXPECT_TRUE(Contains(lines[0], GetParam().reason)) << lines[0];
+    // What a readable store holds is still the player's progress for this session.
+    EXPECT_EQ(store->GetInt("CoinsAmount", -1), GetParam().loadedCoins);
 
-  // The game still runs on memory.
-  store->SetInt("CoinsAmount", 8);
-  EXPECT_EQ(store->GetInt("CoinsAmount"), 8);
-  EXPECT_TRUE(store->Flush());
-  EXPECT_FALSE(store->HasPendingChanges());
-  store.reset();
-  EXPECT_EQ(folder.Entries(), entriesBefore) << "nothing is created, moved or removed";
-  if (fs::is_regular_file(path)) {
-    EXPECT_EQ(ReadBytes(path), bytesBefore);
-  }
+    // The game still runs on memory.
+    store->SetInt("CoinsAmount", 8);
+    EXPECT_EQ(store->GetInt("CoinsAmount"), 8);
+    EXPECT_TRUE(store->Flush());
+    EXPECT_FALSE(store->HasPendingChanges());
+    store.reset();
+    EXPECT_EQ(folder.Entries(), entriesBefore) << "nothing is created, moved or removed";
+    if (fs::is_regular_file(path)) {
+      EXPECT_EQ(ReadBytes(path), bytesBefore);
+      EXPECT_EQ(BytesOrNone(WithSuffix(path, "-wal")), logBefore);
+    }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PreferenceStoreUnwritableTest, testing::ValuesIn(kUnwritableCases),

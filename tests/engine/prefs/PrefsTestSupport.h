@@ -7,14 +7,18 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/Log.h"
@@ -191,6 +195,34 @@ inline std::vector<std::string> LoggedLines(engine::LogLevel level = engine::Log
     if (entry.level >= level) lines.push_back(entry.message);
   }
   return lines;
+}
+
+// Runs `body` as a user whom file permissions bind. Root passes every permission check, so under
+// root `body` runs in a child process that has given up root for the unprivileged "nobody" (uid
+// and gid 65534), who owns `ownFolder` as a player owns their data folder. The child's failures
+// are printed as it finds them and fail this test. Other users run `body` as themselves.
+inline void AsUnprivilegedUser(const fs::path& ownFolder, const std::function<void()>& body) {
+  constexpr int kNobody = 65534;
+  if (geteuid() != 0) {
+    body();
+    return;
+  }
+  // The way there must be open to the user: TempFolder makes its folders with the usual 0755.
+  ASSERT_EQ(chown(ownFolder.c_str(), kNobody, kNobody), 0) << ownFolder;
+  std::fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(100);
+    body();
+    std::fflush(nullptr);
+    _exit(testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the unprivileged run ended with status " << status;
+  ASSERT_NE(WEXITSTATUS(status), 100) << "cannot give up root here (setgid/setuid failed)";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the unprivileged run failed (its failures are printed above)";
 }
 
 inline bool Contains(std::string_view text, std::string_view part) {
