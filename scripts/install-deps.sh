@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev librttr-dev
   libsdl2-dev
   libbullet-dev
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev clang-format python3
   librecast-dev
   fonts-dejavu-core libstb-dev
   libgl-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
