@@ -29,8 +29,8 @@
 #include "engine/rendering/RenderPipeline.h"
 #include "engine/rendering/Screen.h"
 #include "engine/rendering/UiDrawList.h"
-#include "engine/ui/draw/UiRenderer.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/Sprite.h"
 #include "sdk/ZelvoHub.h"
 

@@ -37,8 +37,8 @@ void ReportAssertFailure(const char* file, int line, const char* condition, std:
 
 }  // namespace engine
 
-#define SPINFORGE_ASSERT(condition, ...)                                                       \
-  do {                                                                                         \
-    if (!(condition))                                                                          \
+#define SPINFORGE_ASSERT(condition, ...)                                                               \
+  do {                                                                                                 \
+    if (!(condition))                                                                                  \
       ::engine::detail::ReportAssertFailure(__FILE__, __LINE__, #condition, fmt::format(__VA_ARGS__)); \
   } while (false)

@@ -186,7 +186,9 @@ void RemapTree(Node& node, const ObjectRemap& remap) {
 }
 }  // namespace
 
-void Node::SetCopyHook(CopyHook hook) { g_copyHook = hook; }
+void Node::SetCopyHook(CopyHook hook) {
+  g_copyHook = hook;
+}
 
 std::unique_ptr<Node> Node::CloneTree() const {
   ObjectRemap remap;
