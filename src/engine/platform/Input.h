@@ -22,7 +22,10 @@
 // more than kMaxPointers at once, a flood of events) never crash and never leave a pointer held:
 // each kind is logged once, then at most once every few seconds with a count of the repeats.
 //
-// Lifetime: one per process (never destroyed, so subscriptions may safely end during exit).
+// Lifetime: one per process, not one per world: it is the queue of the one set of devices the
+// process has (the window's mouse, keyboard, touch screen and pads), whichever engine is current;
+// two engines in one process (a test and its fixture) share it, and tests Reset() it between
+// cases. Never destroyed, so subscriptions may safely end during exit.
 // Threading: main thread only.
 
 #include <cstddef>

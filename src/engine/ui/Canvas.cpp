@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/rendering/Screen.h"
@@ -14,19 +15,10 @@ namespace engine {
 
 namespace {
 
-struct Registered {
-  Handle<Canvas> canvas;
-  std::uint64_t order;
+// A world's enabled canvases, in the order they were enabled (equal sortOrders draw in that order).
+struct EnabledCanvases {
+  std::vector<Handle<Canvas>> list;
 };
-
-std::vector<Registered>& Enabled() {
-  // Never destroyed: canvases owned by other statics are disabled during exit, possibly after
-  // this list's own destructor would have run.
-  static auto* list = new std::vector<Registered>;
-  return *list;
-}
-
-std::uint64_t g_nextEnableOrder = 1;
 
 }  // namespace
 
@@ -41,17 +33,16 @@ void Canvas::OnEnabled() {
     // elements through Transform world positions; a world root keeps its authored placement.
     rt->SyncTransform();
   }
-  m_enableOrder = g_nextEnableOrder++;
-  Enabled().push_back({Handle<Canvas>(this), m_enableOrder});
+  if (World* world = node().world()) world->State<EnabledCanvases>().list.emplace_back(this);
 }
 
 void Canvas::OnDisabled() {
   if (auto* rt = RectTransform::Of(node()); rt && rt->parts().canvas == this)
     rt->mutableParts().canvas = nullptr;
-  auto& list = Enabled();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [this](const Registered& r) { return !r.canvas || r.canvas.Get() == this; }),
-             list.end());
+  // Found, never made: this also runs while the world is torn down.
+  World* world = node().world();
+  if (auto* enabled = world ? world->FindState<EnabledCanvases>() : nullptr)
+    std::erase_if(enabled->list, [this](const Handle<Canvas>& h) { return !h || h.Get() == this; });
 }
 
 float Canvas::scaleFactor() const {
@@ -133,18 +124,13 @@ RectTransform* Canvas::rectTransform() const {
   return attached() ? RectTransform::Of(node()) : nullptr;
 }
 
-std::vector<Canvas*> Canvas::ActiveRootCanvases() {
-  auto& list = Enabled();
-  std::vector<Registered> live;
-  for (const auto& r : list)
-    if (Canvas* c = r.canvas.Get(); c && c->enabledInTree() && c->isRootCanvas()) live.push_back(r);
-  std::stable_sort(live.begin(), live.end(), [](const Registered& a, const Registered& b) {
-    int sa = a.canvas->sortOrder, sb = b.canvas->sortOrder;
-    return sa != sb ? sa < sb : a.order < b.order;
-  });
+std::vector<Canvas*> Canvas::ActiveRootCanvases(const World& world) {
   std::vector<Canvas*> out;
-  out.reserve(live.size());
-  for (const auto& r : live) out.push_back(r.canvas.Get());
+  const auto* enabled = world.FindState<EnabledCanvases>();
+  if (!enabled) return out;
+  for (const auto& h : enabled->list)
+    if (Canvas* c = h.Get(); c && c->enabledInTree() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
 }
 

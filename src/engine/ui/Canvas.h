@@ -41,6 +41,8 @@
 // distance from the camera, farthest first, then by sortOrder. An overlay Canvas below another
 // canvas's root is part of that canvas (no separate sorting).
 //
+// Lifetime: the list of enabled canvases belongs to the node's world (World::State), so two
+// engines never see each other's canvases and the list goes with its world.
 // Threading: main thread only.
 
 #include <vector>
@@ -54,6 +56,7 @@ namespace engine {
 
 class Camera;
 class RectTransform;
+class World;
 
 class Canvas : public Component {
   SPINFORGE_COMPONENT_FULL(Canvas, "Engine.Canvas")
@@ -102,16 +105,14 @@ class Canvas : public Component {
                           float* distance = nullptr) const;
   RectTransform* rectTransform() const;
 
-  // Root canvases that are active and enabled, in draw order (lowest sortOrder first); world
-  // canvases included.
-  static std::vector<Canvas*> ActiveRootCanvases();
+  // The world's root canvases that are active and enabled, in draw order (lowest sortOrder first,
+  // equal ones in the order they were enabled); world canvases included. Each world keeps its own
+  // list, so canvases of another engine's world never appear.
+  static std::vector<Canvas*> ActiveRootCanvases(const World& world);
 
   void OnCreate() override;
   void OnEnabled() override;
   void OnDisabled() override;
-
- private:
-  std::uint64_t m_enableOrder = 0;
 };
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/events/EventHandlers.h"
@@ -16,10 +18,10 @@ namespace engine {
 
 namespace {
 
-std::vector<Handle<EventSystem>>& Systems() {
-  static std::vector<Handle<EventSystem>> list;
-  return list;
-}
+// A world's enabled event systems, in the order they were enabled.
+struct EnabledEventSystems {
+  std::vector<Handle<EventSystem>> list;
+};
 
 // Calls fn on every enabled component of node that implements I. Returns whether any did.
 template <class I, class F>
@@ -68,21 +70,26 @@ bool Contains(const std::vector<Handle<Node>>& list, const Node* n) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
-  for (const auto& h : Systems())
-    if (EventSystem* s = h.Get(); s && s->enabledInTree()) return s;
+EventSystem* EventSystem::current(const World& world) {
+  if (const auto* enabled = world.FindState<EnabledEventSystems>())
+    for (const auto& h : enabled->list)
+      if (EventSystem* s = h.Get(); s && s->enabledInTree()) return s;
   return nullptr;
 }
 
+EventSystem* EventSystem::current() {
+  return Engine::HasCurrent() ? current(Engine::Current().world()) : nullptr;
+}
+
 void EventSystem::OnEnabled() {
-  Systems().emplace_back(this);
+  if (World* world = node().world()) world->State<EnabledEventSystems>().list.emplace_back(this);
 }
 
 void EventSystem::OnDisabled() {
-  auto& list = Systems();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; }),
-             list.end());
+  // Found, never made: this also runs while the world is torn down.
+  World* world = node().world();
+  if (auto* enabled = world ? world->FindState<EnabledEventSystems>() : nullptr)
+    std::erase_if(enabled->list, [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; });
   // Forget pointers without sending events: this also runs while a scene is torn down, when the
   // elements that would hear them may already be half gone. Elements that must not stay pressed
   // reset themselves when disabled.
@@ -178,10 +185,16 @@ void EventSystem::Raycast(Vec2 p, std::vector<RaycastResult>& out) const {
   }
 }
 
-void EventSystem::RaycastAll(Vec2 screenPosition, std::vector<RaycastResult>& results) {
-  UiTree::UpdateLayout();
+void EventSystem::CollectTargets() {
   m_elements->clear();
-  UiTree::CollectVisible(*m_elements);
+  World* world = attached() ? node().world() : nullptr;
+  if (!world) return;
+  UiTree::UpdateLayout(*world);
+  UiTree::CollectVisible(*world, *m_elements);
+}
+
+void EventSystem::RaycastAll(Vec2 screenPosition, std::vector<RaycastResult>& results) {
+  CollectTargets();
   Raycast(screenPosition, results);
 }
 
@@ -310,9 +323,7 @@ void EventSystem::Release(PointerEventData& data, Node* hit, bool cancelled) {
 }
 
 void EventSystem::Process(std::span<const PointerState> pointers) {
-  UiTree::UpdateLayout();
-  m_elements->clear();
-  UiTree::CollectVisible(*m_elements);
+  CollectTargets();
   auto& records = *m_pointers;
   std::vector<int> seen;
   std::vector<RaycastResult> hits;

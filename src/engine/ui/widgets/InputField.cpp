@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Font.h"
 #include "engine/ui/widgets/InputCaret.h"
@@ -124,8 +125,8 @@ void InputField::DeactivateInputField() {
   m_focused = false;
   Show();
   // Leaving the selection too keeps a later press on this field starting a fresh edit.
-  if (EventSystem* es = EventSystem::current();
-      es && attached() && es->selectedNode() == &node())
+  World* world = attached() ? node().world() : nullptr;
+  if (EventSystem* es = world ? EventSystem::current(*world) : nullptr; es && es->selectedNode() == &node())
     es->SetSelectedNode(nullptr);
   onEndEdit.Invoke(m_text);
 }

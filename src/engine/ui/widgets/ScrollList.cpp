@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/layout/LayoutPass.h"
 #include "engine/ui/events/PointerEventData.h"
@@ -297,7 +298,7 @@ void ScrollList::PostUpdate() {
   if (*m_dragging) {
     // A drag the event system dropped without an end (it was disabled, the pointer vanished)
     // must not leave the list stuck to a finger that is gone.
-    EventSystem* events = EventSystem::current();
+    EventSystem* events = node().world() ? EventSystem::current(*node().world()) : nullptr;
     const PointerEventData* data = events ? events->FindPointer(*m_dragPointer) : nullptr;
     if (!data || !data->dragging || data->pointerDrag.Get() != &node()) *m_dragging = false;
   }
