@@ -191,9 +191,9 @@ void SdlInput::OpenController(int deviceIndex, std::vector<InputEvent>& out) {
   SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
   if (!pad) {
     m_log.Warn(kControllerOpen, Now(),
-               std::string("input: a game controller was plugged in but SDL could not open it (") +
-                   SDL_GetError() +
-                   "); it is ignored. Check its mapping (SDL_GAMECONTROLLERCONFIG) or reconnect it.");
+               "input: a game controller was plugged in but SDL could not open it ({}); it is ignored. Check "
+               "its mapping (SDL_GAMECONTROLLERCONFIG) or reconnect it.",
+               SDL_GetError());
     return;
   }
   int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
@@ -234,11 +234,10 @@ std::vector<InputEvent> SdlInput::Translate(const SDL_Event& event, Vec2 windowS
 
   auto sizesOk = [&] {
     if (ValidSize(windowSize) && ValidSize(drawableSize)) return true;
-    m_log.Warn(kBadSize, Now(), [&] {
-      return "input: pointer event dropped: window size " + windowSize.ToString() +
-             " points, drawable size " + drawableSize.ToString() +
-             " pixels. Pass SDL_GetWindowSize and SDL_GL_GetDrawableSize (both positive) to SdlInput.";
-    });
+    m_log.Warn(kBadSize, Now(),
+               "input: pointer event dropped: window size ({:.2f}, {:.2f}) points, drawable size ({:.2f}, "
+               "{:.2f}) pixels. Pass SDL_GetWindowSize and SDL_GL_GetDrawableSize (both positive) to SdlInput.",
+               windowSize.x, windowSize.y, drawableSize.x, drawableSize.y);
     return false;
   };
   // SDL's mouse coordinates are whole points from the top-left; ours are pixels from the lower-left.

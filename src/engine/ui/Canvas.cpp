@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/rendering/Camera.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/rendering/Screen.h"
 
@@ -48,25 +48,22 @@ void Canvas::OnDisabled() {
 float Canvas::scaleFactor() const {
   if (scaleMode == ScaleMode::ConstantPixelSize) {
     if (!(constantScaleFactor > 0) || !std::isfinite(constantScaleFactor)) {
-      static bool told = false;
-      if (!told) {
-        told = true;
-        Log::Warning("Canvas '" + (attached() ? node().name() : std::string("?")) +
-                     "': constantScaleFactor must be above 0; using 1");
-      }
+      Log::WarningOnce("Canvas '{}': constantScaleFactor is {}; it must be above 0. Using 1", NodeNameOf(*this),
+                       constantScaleFactor);
       return 1;
     }
     return constantScaleFactor;
   }
-  if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) {
-    static bool told = false;
-    if (!told) {
-      told = true;
-      Log::Warning("Canvas '" + (attached() ? node().name() : std::string("?")) +
-                   "': referenceResolution must be above 0 in both axes (e.g. 1080 x 1920); using scale 1");
-    }
+  if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !std::isfinite(referenceResolution.x) ||
+      !std::isfinite(referenceResolution.y)) {
+    Log::WarningOnce(
+        "Canvas '{}': referenceResolution is {}; both axes must be above 0 (e.g. 1080 x 1920). Using scale 1",
+        NodeNameOf(*this), referenceResolution.ToString());
     return 1;
   }
+  if (!std::isfinite(matchWidthOrHeight))
+    Log::WarningOnce("Canvas '{}': matchWidthOrHeight is not a number from 0 to 1; matching the width",
+                     NodeNameOf(*this));
   float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
   float logW = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
   float logH = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);

@@ -1,12 +1,12 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/rendering/Screen.h"
 
 namespace engine {
@@ -20,8 +20,8 @@ bool Finite(Vec2 v) {
 // A non-finite value would poison every rectangle below this one; refuse it where it is set.
 bool CheckFinite(const RectTransform& rt, Vec2 v, const char* what) {
   if (Finite(v)) return true;
-  Log::Warning("RectTransform on '" + (rt.attached() ? rt.node().name() : std::string("?")) + "': " + what +
-               " must be finite numbers; the value was ignored");
+  Log::Warning("RectTransform on '{}': {} {} must be finite numbers; the value was ignored", NodeNameOf(rt), what,
+               v.ToString());
   return false;
 }
 

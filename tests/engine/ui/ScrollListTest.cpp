@@ -4,6 +4,7 @@
 
 #include "UiFixture.h"
 #include "engine/core/Time.h"
+#include "support/LogCapture.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/layout/FitToContent.h"
 #include "engine/ui/layout/LayoutPass.h"
@@ -218,8 +219,14 @@ TEST_F(ScrollListTest, NormalizedPositionRoundTrips) {
   EXPECT_NEAR(Y(), 0, 1e-3f);
   scroll->SetVerticalNormalizedPosition(-1);
   EXPECT_NEAR(Y(), 700, 1e-3f);
-  scroll->SetVerticalNormalizedPosition(std::nanf(""));
-  EXPECT_NEAR(Y(), 700, 1e-3f);
+  {
+    testing_support::LogCapture log(engine::LogLevel::Warning, true);
+    scroll->SetVerticalNormalizedPosition(std::nanf(""));
+    EXPECT_NEAR(Y(), 700, 1e-3f);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("ScrollList on 'View': a normalized vertical position of nan"), std::string::npos)
+        << log.lines[0];
+  }
   scroll->SetHorizontalNormalizedPosition(0.5f);  // as wide as the view: nothing to move
   EXPECT_EQ(content->anchoredPosition().x, 0);
 }

@@ -1,11 +1,15 @@
 // Stacked lists: the vertical layout group's placement rules, and content fitted to its rows or
 // its text, as the console's pages and foldable groups use them.
+#include <algorithm>
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/layout/FitToContent.h"
 #include "engine/ui/layout/LayoutPass.h"
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "support/LogCapture.h"
 
 namespace ui_test {
 namespace {
@@ -192,6 +196,26 @@ TEST_F(Stack, ABoxFittedToItsOwnTextFollowsANewWidthInTheSamePass) {
   EXPECT_EQ(row.size().y, text.preferredHeight());
   EXPECT_EQ(TopLeft(below).y, row.size().y) << "the next row sits under the grown box";
   EXPECT_EQ(box->size().y, row.size().y + below.size().y);
+}
+
+TEST_F(Stack, NonFiniteSpacingAndPaddingCountAsZeroAndAreReportedOncePerGroupAndField) {
+  auto& a = Child({100, 30});
+  auto& b = Child({100, 40});
+  group->spacing = NAN;
+  group->padding.top = INFINITY;
+  engine::Log::ForgetOnce();
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  Rebuild();
+  Rebuild();  // layouts run every frame: no second report
+  EXPECT_EQ(TopLeft(a), (Vec2{0, 0}));
+  EXPECT_EQ(TopLeft(b), (Vec2{0, 30})) << "no gap: the spacing counts as 0";
+  ASSERT_EQ(log.lines.size(), 2u) << log.All();
+  for (const char* field : {"spacing", "padding.top"}) {
+    const std::string wanted = std::string("VerticalLayoutGroup on 'Box': ") + field;
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [&](const std::string& l) { return l.find(wanted) != std::string::npos; }))
+        << wanted << "\n" << log.All();
+  }
 }
 
 TEST_F(Stack, AFitterWithNothingToMeasureSaysSoAndKeepsTheSize) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Engine.h"
@@ -38,10 +37,9 @@ bool Execute(Node* node, F&& fn) {
     try {
       fn(*dynamic_cast<I*>(c));
     } catch (const std::exception& e) {
-      Log::Error("UI event handler " + std::string(c->TypeName()) + " on '" + node->name() +
-                 "' failed: " + e.what());
+      Log::Error("UI event handler {} on '{}' failed: {}", c->TypeName(), node->name(), e.what());
     } catch (...) {
-      Log::Error("UI event handler " + std::string(c->TypeName()) + " on '" + node->name() + "' failed");
+      Log::Error("UI event handler {} on '{}' failed", c->TypeName(), node->name());
     }
   }
   return any;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/draw/UiDrawBuilder.h"
 
@@ -14,9 +14,8 @@ namespace engine {
 void Image::SetFillAmount(float amount) {
   // A bar fed a ratio with a zero total gets NaN or infinity; show the nearest sane bar and say so.
   if (!std::isfinite(amount)) {
-    Log::Warning("Image on '" + (attached() ? node().name() : std::string("?")) + "': fillAmount " +
-                 std::to_string(amount) + " is not a number from 0 to 1 (a division by zero?); " +
-                 (std::isnan(amount) ? "taken as 0" : "clamped"));
+    Log::Warning("Image on '{}': fillAmount {} is not a number from 0 to 1 (a division by zero?); {}",
+                 NodeNameOf(*this), amount, std::isnan(amount) ? "taken as 0" : "clamped");
     amount = std::isnan(amount) ? 0.0f : (amount > 0 ? 1.0f : 0.0f);
   }
   m_fillAmount = std::clamp(amount, 0.0f, 1.0f);

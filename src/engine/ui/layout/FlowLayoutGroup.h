@@ -17,18 +17,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
 #include "engine/ui/layout/LayoutController.h"
+#include "engine/ui/layout/RectOffset.h"
 #include "engine/ui/graphics/TextLayout.h"
 
 namespace engine {
 
 class RectTransform;
-
-struct RectOffset {
-  float left = 0, right = 0, top = 0, bottom = 0;
-  constexpr bool operator==(const RectOffset&) const = default;
-  // The same with NaN and infinite edges taken as 0.
-  RectOffset Finite() const;
-};
 
 class FlowLayoutGroup : public Component, public LayoutController {
   SPINFORGE_COMPONENT_FULL(FlowLayoutGroup, "Engine.FlowLayoutGroup")

@@ -26,8 +26,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/layout/FlowLayoutGroup.h"
+#include "engine/core/Vector.h"
 #include "engine/ui/layout/LayoutController.h"
+#include "engine/ui/layout/RectOffset.h"
 #include "engine/ui/graphics/TextLayout.h"
 #include "engine/rendering/UiRect.h"
 

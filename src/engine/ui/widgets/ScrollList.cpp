@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -10,6 +9,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/layout/LayoutPass.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/ui/events/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
 
@@ -64,7 +64,7 @@ void ScrollList::RemapReferences(const ObjectRemap& remap) {
 void ScrollList::WarnOnce(const char* what) const {
   if (*m_warned) return;
   *m_warned = true;
-  Log::Warning("ScrollList on '" + (attached() ? node().name() : std::string("?")) + "': " + what);
+  Log::Warning("ScrollList on '{}': {}", NodeNameOf(*this), what);
 }
 
 RectTransform* ScrollList::ContentParent() const {
@@ -175,7 +175,12 @@ void ScrollList::SetNormalizedPosition(Vec2 position) {
 }
 
 void ScrollList::SetNormalizedAxis(int axis, float value) {
-  if (!std::isfinite(value)) return;
+  if (!std::isfinite(value)) {
+    Log::Warning("ScrollList on '{}': a normalized {} position of {} is not a number from 0 to 1 (a division "
+                 "by zero?); the list stays where it is",
+                 NodeNameOf(*this), axis == 0 ? "horizontal" : "vertical", value);
+    return;
+  }
   value = std::clamp(value, 0.0f, 1.0f);
   RectTransform* c = content.Get();
   Bounds view, b;
@@ -194,7 +199,12 @@ void ScrollList::SetNormalizedAxis(int axis, float value) {
 }
 
 void ScrollList::SetVelocity(Vec2 v) {
-  if (Finite(v)) m_velocity = v;
+  if (!Finite(v)) {
+    Log::Warning("ScrollList on '{}': velocity {} must be finite numbers of units per second; it stays {}",
+                 NodeNameOf(*this), v.ToString(), m_velocity.ToString());
+    return;
+  }
+  m_velocity = v;
 }
 
 bool ScrollList::LocalPoint(Vec2 screen, Vec2& local) const {
