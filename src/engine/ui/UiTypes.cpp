@@ -234,8 +234,8 @@ void RegisterUiTypes() {
       .property("text", &InputField::text, &InputField::SetText)(PropertyKind(), Authored())
       .property("onValueChanged", &InputField::onValueChanged)(FieldKind(), Authored())
       .property("onEndEdit", &InputField::onEndEdit)(FieldKind(), Authored())
-      .method("ActivateInputField", &InputField::ActivateInputField)
-      .method("DeactivateInputField", &InputField::DeactivateInputField);
+      .method("BeginEditing", &InputField::BeginEditing)
+      .method("EndEditing", &InputField::EndEditing);
   DeclareHandle<InputField>();
 
   DeclareComponent<FlowLayoutGroup, Component>();

@@ -97,7 +97,7 @@ TEST_F(UiTest, ChildrenFollowTheirParentAndTransformEditsAreKept) {
 
 TEST_F(UiTest, TransformWorldPositionsAreScreenPixels) {
   canvas->constantScaleFactor = 2;
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*canvas->rectTransform());
+  engine::LayoutPass::RebuildNow(*canvas->rectTransform());
   auto& tag = Rect("Tag", {0, 0}, {40, 10});
   tag.node().transform().SetPosition({100, 200, 0});  // e.g. a world point converted to the screen
   auto c = tag.worldCorners();

@@ -47,7 +47,7 @@ class ScrollListTest : public UiTest {
     }
     scroll->content = content;
     scroll->onValueChanged.Add([this](Vec2 p) { changes.push_back(p); });
-    engine::LayoutPass::ForceRebuildLayoutImmediate(*view.node().GetComponent<engine::RectTransform>());
+    engine::LayoutPass::RebuildNow(*view.node().GetComponent<engine::RectTransform>());
   }
   void TearDown() override {
     engine::Time::SetTimeScale(1);
@@ -120,7 +120,7 @@ TEST_F(ScrollListTest, ASecondFingerDoesNotTakeTheListOver) {
 TEST_F(ScrollListTest, ASliderInARowKeepsItsDrag) {
   auto& bar = Panel("Volume", {0, 0}, {160, 30}, rows[1]);
   auto& slider = bar.node().AddComponent<engine::Slider>();
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*content);
+  engine::LayoutPass::RebuildNow(*content);
   // Row 1 spans y 350..400; the bar x 320..480. Press at its left end and drag right and upwards.
   Swipe({320, 375}, {{40, 20}, {40, 20}, {40, 0}});
   EXPECT_NEAR(slider.value(), 0.75f, 1e-4f);

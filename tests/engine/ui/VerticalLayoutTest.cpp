@@ -35,7 +35,7 @@ class Stack : public UiTest {
     auto c = rt.worldCorners();
     return {c[1].x, 600 - c[1].y};
   }
-  void Rebuild() { engine::LayoutPass::ForceRebuildLayoutImmediate(*box); }
+  void Rebuild() { engine::LayoutPass::RebuildNow(*box); }
   engine::RectTransform* box = nullptr;
   engine::VerticalLayoutGroup* group = nullptr;
 };
@@ -169,7 +169,7 @@ TEST_F(Stack, FitterMeasuresTextAndRowsThatWrapAtTheirWidth) {
   text.text = "Frame time";
   auto& own = label.node().AddComponent<FitToContent>();
   own.horizontalFit = own.verticalFit = FitToContent::FitMode::PreferredSize;
-  engine::LayoutPass::ForceRebuildLayoutImmediate(label);
+  engine::LayoutPass::RebuildNow(label);
   EXPECT_EQ(label.size().x, text.preferredWidth());
   EXPECT_EQ(label.size().y, one);
 }
@@ -222,8 +222,8 @@ TEST_F(Stack, AFitterWithNothingToMeasureSaysSoAndKeepsTheSize) {
   auto& lone = Rect("Lonely", {0, 0}, {40, 50});
   lone.node().AddComponent<FitToContent>().verticalFit = FitToContent::FitMode::PreferredSize;
   engine::Log::ClearCaptured();
-  engine::LayoutPass::ForceRebuildLayoutImmediate(lone);
-  engine::LayoutPass::ForceRebuildLayoutImmediate(lone);
+  engine::LayoutPass::RebuildNow(lone);
+  engine::LayoutPass::RebuildNow(lone);
   EXPECT_EQ(lone.size(), (Vec2{40, 50}));
   int warnings = 0;
   for (const auto& e : engine::Log::Captured())

@@ -113,7 +113,7 @@ void EventSystem::ProcessScroll(Vec2 lines, int pointerId) {
   auto it = m_pointers->find(pointerId);
   if (it == m_pointers->end()) return;
   PointerEventData& data = it->second;
-  Node* hit = data.pointerCurrentRaycast.node.Get();
+  Node* hit = data.currentRaycast.node.Get();
   if (!hit) return;
   data.scrollDelta = lines;
   ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(data); });
@@ -198,7 +198,7 @@ void EventSystem::RaycastAll(Vec2 screenPosition, std::vector<RaycastResult>& re
 
 bool EventSystem::IsPointerOverNode(int pointerId) const {
   const PointerEventData* d = FindPointer(pointerId);
-  return d && d->pointerCurrentRaycast.isValid();
+  return d && d->currentRaycast.isValid();
 }
 
 const PointerEventData* EventSystem::FindPointer(int pointerId) const {
@@ -217,11 +217,11 @@ void EventSystem::SetSelectedNode(Node* node) {
 }
 
 void EventSystem::Hover(PointerEventData& data, Node* target) {
-  if (target == data.pointerEnter.Get() && data.pointerEnter) return;
+  if (target == data.enteredNode.Get() && data.enteredNode) return;
   // The chain of the new target; nodes shared with the old chain stay hovered.
   std::vector<Handle<Node>> chain;
   for (Node* n = target; n; n = n->parent()) chain.emplace_back(n);
-  std::vector<Handle<Node>> old = data.hovered;
+  std::vector<Handle<Node>> old = data.hoveredNodes;
   std::vector<Handle<Node>> kept;
   for (auto& h : old) {
     Node* n = h.Get();
@@ -232,12 +232,12 @@ void EventSystem::Hover(PointerEventData& data, Node* target) {
     }
     Execute<IPointerExitHandler>(n, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
   }
-  data.pointerEnter = Handle<Node>(target);
-  data.hovered.clear();
+  data.enteredNode = Handle<Node>(target);
+  data.hoveredNodes.clear();
   for (auto& h : chain) {
     Node* n = h.Get();
     if (!n) continue;
-    data.hovered.push_back(h);
+    data.hoveredNodes.push_back(h);
     if (!Contains(kept, n))
       Execute<IPointerEnterHandler>(n, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
   }
@@ -249,7 +249,7 @@ void EventSystem::Press(PointerEventData& data, Node* hit, double time) {
   data.dragging = false;
   data.useDragThreshold = true;
   data.pressPosition = data.position;
-  data.pointerPressRaycast = data.pointerCurrentRaycast;
+  data.pressRaycast = data.currentRaycast;
 
   Node* selectable = HandlerInHierarchy<ISelectHandler>(hit);
   if (selectable != m_selected.Get()) SetSelectedNode(selectable);
@@ -257,24 +257,24 @@ void EventSystem::Press(PointerEventData& data, Node* hit, double time) {
   Node* pressed =
       ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   if (!pressed) pressed = HandlerInHierarchy<IPointerClickHandler>(hit);
-  if (pressed && pressed == data.lastPress.Get() && time - data.clickTime < multiClickTime)
+  if (pressed && pressed == data.lastPressedNode.Get() && time - data.clickTime < multiClickTime)
     ++data.clickCount;
   else
     data.clickCount = 1;
   data.clickTime = time;
-  data.pointerPress = Handle<Node>(pressed);
-  data.rawPointerPress = Handle<Node>(hit);
-  data.lastPress = Handle<Node>(pressed);
+  data.pressedNode = Handle<Node>(pressed);
+  data.pressHitNode = Handle<Node>(hit);
+  data.lastPressedNode = Handle<Node>(pressed);
 
   Node* drag = HandlerInHierarchy<IDragHandler>(hit);
-  data.pointerDrag = Handle<Node>(drag);
+  data.draggedNode = Handle<Node>(drag);
   if (drag)
     Execute<IInitializePotentialDragHandler>(
         drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::Drag(PointerEventData& data) {
-  Node* drag = data.pointerDrag.Get();
+  Node* drag = data.draggedNode.Get();
   if (!drag) {
     if (data.dragging) data.dragging = false;
     return;
@@ -290,33 +290,33 @@ void EventSystem::Drag(PointerEventData& data) {
     }
   }
   if (!data.dragging) return;
-  if (data.pointerPress.Get() != data.pointerDrag.Get()) {
-    if (Node* pressed = data.pointerPress.Get())
+  if (data.pressedNode.Get() != data.draggedNode.Get()) {
+    if (Node* pressed = data.pressedNode.Get())
       Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     data.eligibleForClick = false;
-    data.pointerPress.Reset();
-    data.rawPointerPress.Reset();
+    data.pressedNode.Reset();
+    data.pressHitNode.Reset();
   }
   if (began || data.IsPointerMoving())
-    if (Node* d = data.pointerDrag.Get()) Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data); });
+    if (Node* d = data.draggedNode.Get()) Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::Release(PointerEventData& data, Node* hit, bool cancelled) {
-  if (Node* pressed = data.pointerPress.Get())
+  if (Node* pressed = data.pressedNode.Get())
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   Node* clickHandler = HandlerInHierarchy<IPointerClickHandler>(hit);
-  Node* pressed = data.pointerPress.Get();
+  Node* pressed = data.pressedNode.Get();
   if (!cancelled && pressed && pressed == clickHandler && data.eligibleForClick)
     Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   else if (!cancelled && data.dragging)
     ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(data); });
   if (data.dragging)
-    if (Node* d = data.pointerDrag.Get())
+    if (Node* d = data.draggedNode.Get())
       Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
   data.eligibleForClick = false;
-  data.pointerPress.Reset();
-  data.rawPointerPress.Reset();
-  data.pointerDrag.Reset();
+  data.pressedNode.Reset();
+  data.pressHitNode.Reset();
+  data.draggedNode.Reset();
   data.dragging = false;
 }
 
@@ -335,17 +335,17 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
     data.delta = isNew ? Vec2{} : p.position - data.position;
     data.position = p.position;
     Raycast(p.position, hits);
-    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
-    Node* hit = data.pointerCurrentRaycast.node.Get();
+    data.currentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    Node* hit = data.currentRaycast.node.Get();
     bool hovers = p.kind == PointerKind::Mouse || p.held || p.pressedThisFrame;
     if (hovers) Hover(data, hit);
     if (p.pressedThisFrame) {
       // A press without the release of the one before (a lost event): finish the old one first.
-      if (data.pointerPress || data.pointerDrag) Release(data, hit, true);
+      if (data.pressedNode || data.draggedNode) Release(data, hit, true);
       Press(data, hit, p.pressTime);
     }
     if (p.held || p.pressedThisFrame) Drag(data);
-    if (p.releasedThisFrame && (data.pointerPress || data.pointerDrag || data.eligibleForClick))
+    if (p.releasedThisFrame && (data.pressedNode || data.draggedNode || data.eligibleForClick))
       Release(data, hit, false);
     // A touch exists only while it touches: it leaves everything when it lifts.
     if (p.releasedThisFrame && p.kind != PointerKind::Mouse) Hover(data, nullptr);
@@ -353,10 +353,10 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
   for (auto it = records.begin(); it != records.end();) {
     PointerEventData& data = it->second;
     bool present = std::find(seen.begin(), seen.end(), it->first) != seen.end();
-    bool lifted = present && data.kind != PointerKind::Mouse && !data.pointerPress && !data.pointerDrag &&
-                  !data.pointerEnter;
+    bool lifted = present && data.kind != PointerKind::Mouse && !data.pressedNode && !data.draggedNode &&
+                  !data.enteredNode;
     if (!present) {
-      if (data.pointerPress || data.pointerDrag) Release(data, nullptr, true);
+      if (data.pressedNode || data.draggedNode) Release(data, nullptr, true);
       Hover(data, nullptr);
       it = records.erase(it);
     } else if (lifted) {

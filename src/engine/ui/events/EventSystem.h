@@ -4,7 +4,7 @@
 // canvases and sends, to the first handler up the tree from the topmost raycast target:
 //   enter / exit     as the pointer moves over and off elements (touches: from press to release)
 //   down             on press; the node that takes it (or, failing that, a click handler) is the
-//                    pointer's pointerPress
+//                    pointer's pressedNode
 //   begin drag, drag once the pointer has moved pixelDragThreshold pixels from the press, to the
 //                    first drag handler above the pressed element, wherever the pointer goes;
 //                    starting a drag on another node than the pressed one cancels the press

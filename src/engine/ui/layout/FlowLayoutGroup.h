@@ -12,7 +12,7 @@
 // height plus the vertical padding (for boxes stacked in a list).
 //
 // Children move when the layout rebuilds: every frame before drawing and pointer handling, or at
-// once through LayoutPass::ForceRebuildLayoutImmediate. Threading: main thread only.
+// once through LayoutPass::RebuildNow. Threading: main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"

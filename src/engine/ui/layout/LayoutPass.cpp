@@ -46,7 +46,7 @@ void Sync(Node& node, const UiRect& parentRect, bool top) {
 
 }  // namespace
 
-void LayoutPass::ForceRebuildLayoutImmediate(RectTransform& root) {
+void LayoutPass::RebuildNow(RectTransform& root) {
   if (root.attached()) RebuildSubtree(root.node());
 }
 

@@ -21,7 +21,7 @@
 //   engine::FitToContent::FitMode::PreferredSize;
 //
 // Children move when the layout rebuilds (each frame before drawing and pointer handling, or
-// LayoutPass::ForceRebuildLayoutImmediate). Threading: main thread only.
+// LayoutPass::RebuildNow). Threading: main thread only.
 
 #include <vector>
 

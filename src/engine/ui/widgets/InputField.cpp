@@ -106,7 +106,7 @@ bool InputField::caretVisible() const {
   return static_cast<long long>(std::floor(phase)) % 2 == 0;
 }
 
-void InputField::ActivateInputField() {
+void InputField::BeginEditing() {
   if (m_focused || !IsInteractable()) return;
   m_focused = true;
   m_textAtActivation = m_text;
@@ -120,7 +120,7 @@ void InputField::ActivateInputField() {
   Show();
 }
 
-void InputField::DeactivateInputField() {
+void InputField::EndEditing() {
   if (!m_focused) return;
   m_focused = false;
   Show();
@@ -174,14 +174,14 @@ void InputField::ProcessKey(Key key) {
       SetCaretPosition(length);
       break;
     case Key::Enter:
-      DeactivateInputField();
+      EndEditing();
       break;
     case Key::Escape:
       if (m_textAtActivation != m_text) {
         m_chars = DecodeUtf8(m_textAtActivation);
         Changed(true);
       }
-      DeactivateInputField();
+      EndEditing();
       break;
     default:
       break;
@@ -227,12 +227,12 @@ void InputField::OnPointerDown(PointerEventData& eventData) {
 
 void InputField::OnSelect() {
   Selectable::OnSelect();
-  ActivateInputField();
+  BeginEditing();
 }
 
 void InputField::OnDeselect() {
   Selectable::OnDeselect();
-  DeactivateInputField();
+  EndEditing();
 }
 
 void InputField::Update() {
@@ -247,7 +247,7 @@ void InputField::Update() {
 
 void InputField::OnDisabled() {
   Selectable::OnDisabled();
-  DeactivateInputField();
+  EndEditing();
 }
 
 void InputField::RemapReferences(const ObjectRemap& remap) {

@@ -304,13 +304,13 @@ void ScrollList::PostUpdate() {
   }
   // A header folded by a click this frame has changed the content's size; measure it now rather
   // than spring back a frame late.
-  LayoutPass::ForceRebuildLayoutImmediate(*c);
+  LayoutPass::RebuildNow(*c);
   if (*m_dragging) {
     // A drag the event system dropped without an end (it was disabled, the pointer vanished)
     // must not leave the list stuck to a finger that is gone.
     EventSystem* events = node().world() ? EventSystem::current(*node().world()) : nullptr;
     const PointerEventData* data = events ? events->FindPointer(*m_dragPointer) : nullptr;
-    if (!data || !data->dragging || data->pointerDrag.Get() != &node()) *m_dragging = false;
+    if (!data || !data->dragging || data->draggedNode.Get() != &node()) *m_dragging = false;
   }
   float dt = Time::UnscaledDeltaTime();
   Vec2 position = c->anchoredPosition();

@@ -23,7 +23,7 @@
 // axis: x 0 = left edge shown, y 0 = bottom shown, y 1 = top shown.
 //
 //   scroll.SetVerticalNormalizedPosition(1);   // jump to the top; call after the content is laid
-//   engine::LayoutPass::ForceRebuildLayoutImmediate(*content);  // ...so rebuild it first
+//   engine::LayoutPass::RebuildNow(*content);  // ...so rebuild it first
 //
 // onValueChanged carries the normalized position whenever the content moved or changed size. It is
 // raised from pointer handling and from PostUpdate. Threading: main thread only.
