@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/platform/InputTime.h"
 #include "engine/platform/RateLimitedLog.h"
 
 namespace engine {
@@ -47,14 +48,6 @@ struct Pad {
   std::array<float, kAxisCount> raw{};
   std::bitset<kButtonCount> held, down, up;
 };
-
-double Now() {
-  return Engine::HasCurrent() ? Engine::Current().clock().realtimeSinceStartup : 0.0;
-}
-
-double LiveNow() {
-  return Engine::HasCurrent() ? Engine::Current().RealtimeNow() : 0.0;
-}
 
 const char* KindName(PointerKind kind) {
   switch (kind) {
@@ -141,7 +134,7 @@ struct Input::State {
   // Formatted only when written (see RateLimitedLog), so a storm of bad events stays cheap.
   template <class... A>
   void Warn(Problem p, fmt::format_string<A...> format, A&&... args) {
-    log.Warn(p, Now(), format, std::forward<A>(args)...);
+    log.Warn(p, InputTime::FrameStart(), format, std::forward<A>(args)...);
   }
 
   Entry* FindEntry(int id) {
@@ -213,7 +206,7 @@ Input::State& Input::state() const {
 
 void Input::Inject(InputEvent event) {
   State& s = state();
-  if (event.time < 0 || !std::isfinite(event.time)) event.time = LiveNow();
+  if (event.time < 0 || !std::isfinite(event.time)) event.time = InputTime::Now();
   if (s.queue.size() >= kMaxQueuedEvents) {
     bool keep = IsRelease(event.type) && s.queue.size() < 2 * kMaxQueuedEvents;
     if (!keep) {

@@ -206,39 +206,31 @@ Vec2 RectTransform::anchoredPosition() const {
   return m_anchoredPosition;
 }
 
-void RectTransform::SetAnchorMin(Vec2 anchor) {
-  if (!CheckFinite(*this, anchor, "anchorMin")) return;
+void RectTransform::SetPlacement(Vec2& field, Vec2 value, const char* what) {
+  if (!CheckFinite(*this, value, what)) return;
   AdoptTransformEdits();
-  m_anchorMin = anchor;
+  field = value;
   WriteTransform();
+}
+
+void RectTransform::SetAnchorMin(Vec2 anchor) {
+  SetPlacement(m_anchorMin, anchor, "anchorMin");
 }
 
 void RectTransform::SetAnchorMax(Vec2 anchor) {
-  if (!CheckFinite(*this, anchor, "anchorMax")) return;
-  AdoptTransformEdits();
-  m_anchorMax = anchor;
-  WriteTransform();
+  SetPlacement(m_anchorMax, anchor, "anchorMax");
 }
 
 void RectTransform::SetPivot(Vec2 pivot) {
-  if (!CheckFinite(*this, pivot, "pivot")) return;
-  AdoptTransformEdits();
-  m_pivot = pivot;
-  WriteTransform();
+  SetPlacement(m_pivot, pivot, "pivot");
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
-  if (!CheckFinite(*this, position, "anchoredPosition")) return;
-  AdoptTransformEdits();
-  m_anchoredPosition = position;
-  WriteTransform();
+  SetPlacement(m_anchoredPosition, position, "anchoredPosition");
 }
 
 void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
-  if (!CheckFinite(*this, sizeDelta, "sizeDelta")) return;
-  AdoptTransformEdits();
-  m_sizeDelta = sizeDelta;
-  WriteTransform();
+  SetPlacement(m_sizeDelta, sizeDelta, "sizeDelta");
 }
 
 Vec2 RectTransform::offsetMin() const {

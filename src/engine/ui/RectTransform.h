@@ -139,6 +139,9 @@ class RectTransform : public Component {
   void OnCreate() override;
 
  private:
+  // The one path of the placement setters: a non-finite value is refused (and logged), a direct
+  // edit of the Transform is folded in first, and the Transform follows the new value.
+  void SetPlacement(Vec2& field, Vec2 value, const char* what);
   Vec2 AnchorReference(const UiRect& parent) const;
   UiRect ParentRect() const;
   void WriteTransform() const;

@@ -54,27 +54,23 @@ void Image::VisiblePart(const UiRect& rect, Vec2& p0, Vec2& p1, Vec2& uv0, Vec2&
   uv0 = {uv.x, uv.y + uv.height};
   uv1 = {uv.x + uv.width, uv.y};
   if (type != Type::Filled) return;
-  float f = m_fillAmount;
-  bool fromStart = fillOrigin == FillOrigin::LeftOrBottom;
-  if (fillMethod == FillMethod::Horizontal) {
-    float w = p1.x - p0.x, du = uv1.x - uv0.x;
+  const float f = m_fillAmount;
+  const bool fromStart = fillOrigin == FillOrigin::LeftOrBottom;
+  // One axis of the quad and its texture span, cut to the filled share from the origin's end.
+  auto cut = [&](float& lo, float& hi, float& uvLo, float& uvHi) {
+    const float length = hi - lo, span = uvHi - uvLo;
     if (fromStart) {
-      p1.x = p0.x + w * f;
-      uv1.x = uv0.x + du * f;
+      hi = lo + length * f;
+      uvHi = uvLo + span * f;
     } else {
-      p0.x = p1.x - w * f;
-      uv0.x = uv1.x - du * f;
+      lo = hi - length * f;
+      uvLo = uvHi - span * f;
     }
-  } else {
-    float h = p1.y - p0.y, dv = uv1.y - uv0.y;
-    if (fromStart) {
-      p1.y = p0.y + h * f;
-      uv1.y = uv0.y + dv * f;
-    } else {
-      p0.y = p1.y - h * f;
-      uv0.y = uv1.y - dv * f;
-    }
-  }
+  };
+  if (fillMethod == FillMethod::Horizontal)
+    cut(p0.x, p1.x, uv0.x, uv1.x);
+  else
+    cut(p0.y, p1.y, uv0.y, uv1.y);
 }
 
 void Image::PopulateSliced(UiDrawBuilder& builder, const UiMatrix& toScreen, const UiRect& r) const {
