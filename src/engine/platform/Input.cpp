@@ -376,7 +376,8 @@ void Input::State::ApplyGamepad(const InputEvent& e) {
   }
   Pad* pad = FindPad(e.gamepad);
   if (!pad) {
-    Warn(kUnknownPad, "input: an event for gamepad {} that is not connected; ignored. Send GamepadAdded first.",
+    Warn(kUnknownPad,
+         "input: an event for gamepad {} that is not connected; ignored. Send GamepadAdded first.",
          e.gamepad);
     return;
   }
@@ -462,9 +463,10 @@ void Input::State::Apply(const InputEvent& e) {
       std::string cleaned;
       bool clean = CleanText(e.text, cleaned);
       if (!clean)
-        Warn(kBadText,
-             "input: typed text held invalid UTF-8 or control characters; they were replaced or dropped. Send "
-             "text as UTF-8 and editing keys as KeyDown.");
+        Warn(
+            kBadText,
+            "input: typed text held invalid UTF-8 or control characters; they were replaced or dropped. Send "
+            "text as UTF-8 and editing keys as KeyDown.");
       std::size_t room = kMaxTextPerFrame - std::min(kMaxTextPerFrame, text.size());
       if (cleaned.size() > room) {
         // Cut at a character boundary so the frame's text stays valid UTF-8.

@@ -226,10 +226,11 @@ std::vector<InputEvent> SdlInput::Translate(const SDL_Event& event, Vec2 windowS
 
   auto sizesOk = [&] {
     if (ValidSize(windowSize) && ValidSize(drawableSize)) return true;
-    m_log.Warn(kBadSize, InputTime::FrameStart(),
-               "input: pointer event dropped: window size ({:.2f}, {:.2f}) points, drawable size ({:.2f}, "
-               "{:.2f}) pixels. Pass SDL_GetWindowSize and SDL_GL_GetDrawableSize (both positive) to SdlInput.",
-               windowSize.x, windowSize.y, drawableSize.x, drawableSize.y);
+    m_log.Warn(
+        kBadSize, InputTime::FrameStart(),
+        "input: pointer event dropped: window size ({:.2f}, {:.2f}) points, drawable size ({:.2f}, "
+        "{:.2f}) pixels. Pass SDL_GetWindowSize and SDL_GL_GetDrawableSize (both positive) to SdlInput.",
+        windowSize.x, windowSize.y, drawableSize.x, drawableSize.y);
     return false;
   };
   // SDL's mouse coordinates are whole points from the top-left; ours are pixels from the lower-left.

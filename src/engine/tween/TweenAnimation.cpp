@@ -12,8 +12,9 @@ namespace engine {
 
 float TweenAnimation::ValidSeconds(float seconds, const char* what) const {
   if (seconds >= 0.0f && std::isfinite(seconds)) return seconds;
-  Log::Error("TweenAnimation on '{}': {} of {} s is not a number of seconds >= 0; using 0. Set it to 0 or more.",
-             NodeNameOf(*this), what, seconds);
+  Log::Error(
+      "TweenAnimation on '{}': {} of {} s is not a number of seconds >= 0; using 0. Set it to 0 or more.",
+      NodeNameOf(*this), what, seconds);
   return 0.0f;
 }
 

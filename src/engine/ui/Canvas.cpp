@@ -7,9 +7,9 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/Screen.h"
 #include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/rendering/Screen.h"
 
 namespace engine {
 
@@ -48,8 +48,8 @@ void Canvas::OnDisabled() {
 float Canvas::scaleFactor() const {
   if (scaleMode == ScaleMode::ConstantPixelSize) {
     if (!(constantScaleFactor > 0) || !std::isfinite(constantScaleFactor)) {
-      Log::WarningOnce("Canvas '{}': constantScaleFactor is {}; it must be above 0. Using 1", NodeNameOf(*this),
-                       constantScaleFactor);
+      Log::WarningOnce("Canvas '{}': constantScaleFactor is {}; it must be above 0. Using 1",
+                       NodeNameOf(*this), constantScaleFactor);
       return 1;
     }
     return constantScaleFactor;
@@ -100,7 +100,8 @@ bool Canvas::ScreenPointToPlane(Vec2 screen, const Camera* camera, float depth, 
   if (!camera) camera = Camera::main();
   if (!camera || !attached() || !std::isfinite(screen.x) || !std::isfinite(screen.y)) return false;
   const ViewportRect view = camera->pixelRect();
-  if (screen.x < view.x || screen.y < view.y || screen.x > view.x + view.width || screen.y > view.y + view.height)
+  if (screen.x < view.x || screen.y < view.y || screen.x > view.x + view.width ||
+      screen.y > view.y + view.height)
     return false;
   bool invertible = false;
   const Mat4 toPlane = planeToWorld().Inverse(&invertible);
@@ -127,7 +128,8 @@ std::vector<Canvas*> Canvas::ActiveRootCanvases(const World& world) {
   if (!enabled) return out;
   for (const auto& h : enabled->list)
     if (Canvas* c = h.Get(); c && c->enabledInTree() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
 }
 

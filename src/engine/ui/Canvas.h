@@ -18,10 +18,13 @@
 //                scaleMode and its settings do not apply. A WorldSpace canvas is always a root, also
 //                under another canvas, and may hang under any node (a pooled bar under a plain node
 //                that follows an enemy and carries the bar's scale). Under an overlay canvas it would
-//                also take the overlay's screen scale: keep it out of those. Set renderMode before the canvas is enabled: switching an enabled overlay
-//                canvas leaves its node where the overlay put it (screen pixels, scaled). In code:
-//                  bar.SetActive(false);  bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
-//                  bar.transform().SetLocalScale({0.01f, 0.01f, 0.01f});  bar.SetActive(true);
+//                also take the overlay's screen scale: keep it out of those. Set renderMode before
+//                the canvas is enabled: switching an enabled overlay canvas leaves its node where the
+//                overlay put it (screen pixels, scaled). In code:
+//                  bar.SetActive(false);
+//                  bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+//                  bar.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+//                  bar.SetActive(true);
 //   faceCamera   (WorldSpace only; default false) each frame before pointers and drawing, the node
 //                takes the current camera's rotation (Camera::current), so the panel lies parallel
 //                to the screen: its rows stay level on screen wherever it stands in the picture and
@@ -48,9 +51,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
-#include "engine/core/Mat4.h"
 
 namespace engine {
 

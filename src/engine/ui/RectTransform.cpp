@@ -5,9 +5,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/rendering/Camera.h"
+#include "engine/rendering/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/NodeNameOf.h"
-#include "engine/rendering/Screen.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ bool Finite(Vec2 v) {
 // A non-finite value would poison every rectangle below this one; refuse it where it is set.
 bool CheckFinite(const RectTransform& rt, Vec2 v, const char* what) {
   if (Finite(v)) return true;
-  Log::Warning("RectTransform on '{}': {} {} must be finite numbers; the value was ignored", NodeNameOf(rt), what,
-               v.ToString());
+  Log::Warning("RectTransform on '{}': {} {} must be finite numbers; the value was ignored", NodeNameOf(rt),
+               what, v.ToString());
   return false;
 }
 
@@ -84,7 +84,8 @@ UiRect RectTransform::ParentRect() const {
 }
 
 UiRect RectTransform::rect() const {
-  if (attached() && WorldRoot()) return {-m_pivot.x * m_sizeDelta.x, -m_pivot.y * m_sizeDelta.y, m_sizeDelta.x, m_sizeDelta.y};
+  if (attached() && WorldRoot())
+    return {-m_pivot.x * m_sizeDelta.x, -m_pivot.y * m_sizeDelta.y, m_sizeDelta.x, m_sizeDelta.y};
   if (attached() && RootCanvas()) {
     float scale = RootCanvas()->scaleFactor();
     Vec2 s{static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};

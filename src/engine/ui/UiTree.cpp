@@ -7,11 +7,11 @@
 #include "engine/core/Node.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/graphics/GroupFade.h"
-#include "engine/ui/graphics/Graphic.h"
-#include "engine/ui/layout/LayoutPass.h"
-#include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/graphics/RectMask.h"
+#include "engine/ui/layout/LayoutPass.h"
 
 namespace engine {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/rendering/UiDrawList.h"
-#include "engine/ui/UiMatrix.h"
 #include "engine/rendering/UiRect.h"
+#include "engine/ui/UiMatrix.h"
 
 namespace engine {
 
@@ -22,11 +22,11 @@ class World;
 struct UiElement {
   Graphic* graphic = nullptr;
   Canvas* canvas = nullptr;
-  UiMatrix toScreen;  // the graphic's rect space → screen pixels (world canvas: its plane)
-  UiRect rect;        // in the graphic's own space
-  UiClipRect clip;    // same space as toScreen's output; from the RectMasks above it
-  int depth = 0;      // draw position within its canvas
-  float alpha = 1;    // product of the GroupFades above it, 0..1
+  UiMatrix toScreen;           // the graphic's rect space → screen pixels (world canvas: its plane)
+  UiRect rect;                 // in the graphic's own space
+  UiClipRect clip;             // same space as toScreen's output; from the RectMasks above it
+  int depth = 0;               // draw position within its canvas
+  float alpha = 1;             // product of the GroupFades above it, 0..1
   bool blocksRaycasts = true;  // false: a GroupFade above lets pointers through
   float planeDepth = 0;        // world canvas: canvas units off its plane along the normal
 };

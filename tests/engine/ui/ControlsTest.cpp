@@ -2,10 +2,10 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "support/LogCapture.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/ui/widgets/Toggle.h"
 #include "engine/ui/widgets/ToggleGroup.h"
+#include "support/LogCapture.h"
 
 namespace ui_test {
 namespace {

@@ -1,8 +1,8 @@
 // Pointer events as a player produces them: what is hit, who receives presses, clicks and drags,
 // with overlapping and disabled elements, several fingers and pointers that vanish.
 #include "UiFixture.h"
-#include "engine/ui/widgets/Button.h"
 #include "engine/ui/graphics/Text.h"
+#include "engine/ui/widgets/Button.h"
 
 namespace ui_test {
 namespace {

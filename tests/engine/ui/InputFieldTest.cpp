@@ -1,8 +1,8 @@
 // Text entry: what each content type lets through, typing and editing keys, and editing that is
 // ended and resumed from code, as the console's number widgets use it.
 #include "UiFixture.h"
-#include "engine/ui/widgets/InputField.h"
 #include "engine/ui/graphics/Text.h"
+#include "engine/ui/widgets/InputField.h"
 
 namespace ui_test {
 namespace {

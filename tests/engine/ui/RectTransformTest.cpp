@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/ui/layout/LayoutPass.h"
 #include "engine/ui/ScreenGeometry.h"
+#include "engine/ui/layout/LayoutPass.h"
 #include "support/LogCapture.h"
 
 namespace ui_test {
@@ -125,12 +125,10 @@ TEST_F(UiTest, RotationAndScaleComeFromTheTransform) {
   bar.node().transform().SetLocalEulerAngles({0, 0, 0});
   bar.node().transform().SetLocalScale({2, 2, 1});
   Vec2 local;
-  ASSERT_TRUE(
-      engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+  ASSERT_TRUE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
   EXPECT_NEAR(local.x, 50, 1e-3f);
   bar.node().transform().SetLocalScale({0, 0, 1});
-  EXPECT_FALSE(
-      engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+  EXPECT_FALSE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
 }
 
 TEST_F(UiTest, BadNumbersAreRefusedAndTheRectangleStaysUsable) {

@@ -4,14 +4,14 @@
 
 #include "UiFixture.h"
 #include "engine/core/Time.h"
-#include "support/LogCapture.h"
-#include "engine/ui/widgets/Button.h"
+#include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/layout/FitToContent.h"
 #include "engine/ui/layout/LayoutPass.h"
-#include "engine/ui/graphics/RectMask.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/ScrollList.h"
 #include "engine/ui/widgets/Slider.h"
-#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "support/LogCapture.h"
 
 namespace ui_test {
 namespace {
@@ -89,8 +89,8 @@ TEST_F(ScrollListTest, TapsClickRowsAndDragsScrollPastTheThreshold) {
   EXPECT_EQ(Y(), 0);
 
   Swipe({400, 425}, {{0, 30}, {0, 30}, {0, 40}});  // upwards: later rows come into view
-  EXPECT_EQ(Y(), 100);  // the finger's whole travel, threshold included
-  EXPECT_EQ(clicks, std::vector<int>{0});  // the drag took the press: no click
+  EXPECT_EQ(Y(), 100);                             // the finger's whole travel, threshold included
+  EXPECT_EQ(clicks, std::vector<int>{0});          // the drag took the press: no click
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 100.0f / 700, 1e-5f);
   ASSERT_FALSE(changes.empty());
   EXPECT_NEAR(changes.back().y, 1 - 100.0f / 700, 1e-5f);
@@ -147,7 +147,7 @@ TEST_F(ScrollListTest, ElasticPullsPastAnEndAndSpringsBack) {
   float pulled = -Y();
   EXPECT_GT(pulled, 20);
   EXPECT_LT(pulled, 200);  // resists
-  test.Frames(60);  // one second of frames
+  test.Frames(60);         // one second of frames
   EXPECT_NEAR(Y(), 0, 0.5f);
   EXPECT_EQ(scroll->velocity(), (Vec2{}));
 }
@@ -224,7 +224,8 @@ TEST_F(ScrollListTest, NormalizedPositionRoundTrips) {
     scroll->SetVerticalNormalizedPosition(std::nanf(""));
     EXPECT_NEAR(Y(), 700, 1e-3f);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_NE(log.lines[0].find("ScrollList on 'View': a normalized vertical position of nan"), std::string::npos)
+    EXPECT_NE(log.lines[0].find("ScrollList on 'View': a normalized vertical position of nan"),
+              std::string::npos)
         << log.lines[0];
   }
   scroll->SetHorizontalNormalizedPosition(0.5f);  // as wide as the view: nothing to move

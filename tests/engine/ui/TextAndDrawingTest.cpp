@@ -1,10 +1,10 @@
 // Text metrics and wrapping with the shipped font, and what the draw list holds for images, filled
 // bars, texts and masks: the contract the GL pass draws from.
 #include "UiFixture.h"
+#include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/Font.h"
 #include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/graphics/Text.h"
-#include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/UiTextures.h"
 #include "support/LogCapture.h"
 

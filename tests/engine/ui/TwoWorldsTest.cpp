@@ -47,7 +47,8 @@ struct Side {
     row->SetAnchoredPosition({-1000, -1000});  // far from where the group puts it
     events = &w.CreateNode(tag + " events").AddComponent<engine::EventSystem>();
   }
-  static engine::RectTransform& Rect(engine::World& w, const std::string& name, Vec2 size, engine::Node* parent) {
+  static engine::RectTransform& Rect(engine::World& w, const std::string& name, Vec2 size,
+                                     engine::Node* parent) {
     auto& rt = w.CreateNode(name, parent).AddComponent<engine::RectTransform>();
     rt.SetSizeDelta(size);
     return rt;

@@ -5,9 +5,9 @@
 
 #include "UiFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/graphics/Text.h"
 #include "engine/ui/layout/FitToContent.h"
 #include "engine/ui/layout/LayoutPass.h"
-#include "engine/ui/graphics/Text.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 #include "support/LogCapture.h"
 
@@ -214,7 +214,8 @@ TEST_F(Stack, NonFiniteSpacingAndPaddingCountAsZeroAndAreReportedOncePerGroupAnd
     const std::string wanted = std::string("VerticalLayoutGroup on 'Box': ") + field;
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
                             [&](const std::string& l) { return l.find(wanted) != std::string::npos; }))
-        << wanted << "\n" << log.All();
+        << wanted << "\n"
+        << log.All();
   }
 }
 

@@ -5,10 +5,10 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiTree.h"
+#include "engine/ui/draw/UiDrawBuilder.h"
 #include "engine/ui/graphics/Graphic.h"
 #include "engine/ui/graphics/Text.h"
-#include "engine/ui/draw/UiDrawBuilder.h"
-#include "engine/ui/UiTree.h"
 
 namespace engine {
 

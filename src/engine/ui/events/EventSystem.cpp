@@ -4,8 +4,8 @@
 #include <cmath>
 #include <exception>
 
-#include "engine/core/Log.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/rendering/Camera.h"

@@ -28,10 +28,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/UiTree.h"
 #include "engine/ui/events/EventHandlers.h"
 #include "engine/ui/events/PointerEventData.h"
 #include "engine/ui/events/RaycastResult.h"
-#include "engine/ui/UiTree.h"
 
 namespace engine {
 

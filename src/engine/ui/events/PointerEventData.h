@@ -33,9 +33,9 @@ class PointerEventData {
   Camera* pressEventCamera = nullptr;
   Camera* enterEventCamera = nullptr;
 
-  Handle<Node> enteredNode;     // deepest element the pointer is over
-  Handle<Node> pressedNode;     // the node that took the press (down or click handler)
-  Handle<Node> pressHitNode;  // the element under the pointer at the press
+  Handle<Node> enteredNode;      // deepest element the pointer is over
+  Handle<Node> pressedNode;      // the node that took the press (down or click handler)
+  Handle<Node> pressHitNode;     // the element under the pointer at the press
   Handle<Node> draggedNode;      // the node that gets the drag events
   Handle<Node> lastPressedNode;  // pressedNode of the press before, for clickCount
   RaycastResult currentRaycast;

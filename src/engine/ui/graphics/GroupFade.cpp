@@ -35,8 +35,9 @@ float GroupFade::EffectiveAlpha() const {
   if (std::isnan(alpha)) {
     if (!m_toldNaN) {
       m_toldNaN = true;
-      Log::Warning("GroupFade on '{}': alpha is not a number (a division by zero in a fade?); drawing it as 1",
-                   NodeNameOf(*this));
+      Log::Warning(
+          "GroupFade on '{}': alpha is not a number (a division by zero in a fade?); drawing it as 1",
+          NodeNameOf(*this));
     }
     return 1;
   }

@@ -93,8 +93,8 @@ void Image::PopulateSliced(UiDrawBuilder& builder, const UiMatrix& toScreen, con
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-      builder.AddQuad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
-                      color, s->texture);
+      builder.AddQuad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                      {us[i + 1], vs[j + 1]}, color, s->texture);
     }
 }
 

@@ -44,7 +44,8 @@ SpriteBorder Sprite::unitBorder() const {
 bool Sprite::LoadImageFile(const std::filesystem::path& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = fmt::format("{}: cannot open the sprite image (check the path and that the file exists)", path.string());
+    error = fmt::format("{}: cannot open the sprite image (check the path and that the file exists)",
+                        path.string());
     return false;
   }
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -59,17 +60,19 @@ bool Sprite::LoadImageFile(const std::filesystem::path& path, std::string& error
   int w = 0, h = 0, channels = 0;
   const int size = static_cast<int>(bytes.size());
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
-    error = fmt::format("{}: not a readable image ({}); save it as an 8-bit PNG", path.string(), stbi_failure_reason());
+    error = fmt::format("{}: not a readable image ({}); save it as an 8-bit PNG", path.string(),
+                        stbi_failure_reason());
     return false;
   }
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-    error = fmt::format("{}: image is {} x {} pixels; sprites must be 1..{} pixels a side", path.string(), w, h,
-                        kMaxSide);
+    error = fmt::format("{}: image is {} x {} pixels; sprites must be 1..{} pixels a side", path.string(), w,
+                        h, kMaxSide);
     return false;
   }
   unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!pixels) {
-    error = fmt::format("{}: image data is damaged ({}); re-export it as a PNG", path.string(), stbi_failure_reason());
+    error = fmt::format("{}: image data is damaged ({}); re-export it as a PNG", path.string(),
+                        stbi_failure_reason());
     return false;
   }
   UiTexture t;

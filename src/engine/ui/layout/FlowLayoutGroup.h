@@ -16,9 +16,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
+#include "engine/ui/graphics/TextLayout.h"
 #include "engine/ui/layout/LayoutController.h"
 #include "engine/ui/layout/RectOffset.h"
-#include "engine/ui/graphics/TextLayout.h"
 
 namespace engine {
 

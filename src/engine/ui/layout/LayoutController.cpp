@@ -26,8 +26,9 @@ float LayoutController::UsableLength(const Component& group, std::string_view fi
 }
 
 RectOffset LayoutController::UsablePadding(const Component& group, const RectOffset& padding) {
-  return {UsableLength(group, "padding.left", padding.left), UsableLength(group, "padding.right", padding.right),
-          UsableLength(group, "padding.top", padding.top), UsableLength(group, "padding.bottom", padding.bottom)};
+  return {
+      UsableLength(group, "padding.left", padding.left), UsableLength(group, "padding.right", padding.right),
+      UsableLength(group, "padding.top", padding.top), UsableLength(group, "padding.bottom", padding.bottom)};
 }
 
 }  // namespace engine

@@ -2,8 +2,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/layout/LayoutController.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutController.h"
 
 namespace engine {
 

@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutPass.h"
 #include "engine/ui/layout/LayoutUtility.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
 

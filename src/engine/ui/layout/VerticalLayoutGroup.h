@@ -27,10 +27,10 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
+#include "engine/rendering/UiRect.h"
+#include "engine/ui/graphics/TextLayout.h"
 #include "engine/ui/layout/LayoutController.h"
 #include "engine/ui/layout/RectOffset.h"
-#include "engine/ui/graphics/TextLayout.h"
-#include "engine/rendering/UiRect.h"
 
 namespace engine {
 

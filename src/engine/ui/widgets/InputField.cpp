@@ -7,12 +7,12 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/graphics/Font.h"
-#include "engine/ui/widgets/InputCaret.h"
-#include "engine/ui/events/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/PointerEventData.h"
+#include "engine/ui/graphics/Font.h"
 #include "engine/ui/graphics/Text.h"
+#include "engine/ui/widgets/InputCaret.h"
 
 namespace engine {
 

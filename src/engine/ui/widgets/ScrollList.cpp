@@ -7,11 +7,11 @@
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/layout/LayoutPass.h"
 #include "engine/ui/NodeNameOf.h"
-#include "engine/ui/events/PointerEventData.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/PointerEventData.h"
+#include "engine/ui/layout/LayoutPass.h"
 
 namespace engine {
 
@@ -28,7 +28,8 @@ void Set(Vec2& v, int axis, float value) {
 // than the view's size, so an elastic list can be pulled but not dragged away.
 float RubberDelta(float overStretch, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+  return (1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1)) * viewSize *
+         (overStretch < 0 ? -1.0f : 1.0f);
 }
 
 // A critically damped spring towards target, reaching it in about smoothTime.
@@ -176,9 +177,10 @@ void ScrollList::SetNormalizedPosition(Vec2 position) {
 
 void ScrollList::SetNormalizedAxis(int axis, float value) {
   if (!std::isfinite(value)) {
-    Log::Warning("ScrollList on '{}': a normalized {} position of {} is not a number from 0 to 1 (a division "
-                 "by zero?); the list stays where it is",
-                 NodeNameOf(*this), axis == 0 ? "horizontal" : "vertical", value);
+    Log::Warning(
+        "ScrollList on '{}': a normalized {} position of {} is not a number from 0 to 1 (a division "
+        "by zero?); the list stays where it is",
+        NodeNameOf(*this), axis == 0 ? "horizontal" : "vertical", value);
     return;
   }
   value = std::clamp(value, 0.0f, 1.0f);

@@ -32,8 +32,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector.h"
-#include "engine/ui/events/EventHandlers.h"
 #include "engine/rendering/UiRect.h"
+#include "engine/ui/events/EventHandlers.h"
 
 namespace engine {
 
@@ -55,7 +55,7 @@ class ScrollList : public Component,
   bool horizontal = false;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;        // seconds to spring back, > 0 (bad values act as 0.1)
+  float elasticity = 0.1f;  // seconds to spring back, > 0 (bad values act as 0.1)
   bool inertia = true;
   float decelerationRate = 0.135f;  // 0..1: speed left after a second (0 stops at release)
   float scrollSensitivity = 20;     // screen pixels per wheel line, >= 0

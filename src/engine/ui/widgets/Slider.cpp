@@ -5,9 +5,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/events/PointerEventData.h"
 #include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/PointerEventData.h"
 
 namespace engine {
 

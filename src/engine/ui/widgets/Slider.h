@@ -21,9 +21,7 @@ namespace engine {
 
 class RectTransform;
 
-class Slider : public Selectable,
-               public IInitializePotentialDragHandler,
-               public IDragHandler {
+class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
   SPINFORGE_COMPONENT_FULL(Slider, "Engine.Slider")
 
  public:
