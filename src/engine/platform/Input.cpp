@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
 #include "engine/platform/InputTime.h"
 #include "engine/platform/RateLimitedLog.h"
 
@@ -121,12 +122,7 @@ struct Input::State {
   std::vector<Pad> pads;
   std::vector<int> padIds;
 
-  struct Hook {
-    int id;
-    std::function<void()> callback;
-  };
-  std::vector<Hook> hooks;
-  int nextHook = 1;
+  Signal<> frameHooks;
   bool inBeginFrame = false;
 
   RateLimitedLog log{kProblemCount, kLogInterval};
@@ -539,14 +535,9 @@ void Input::BeginFrame() {
   s.Replay();
   s.Finish();  // hooks read this frame's pointers
 
-  if (!s.hooks.empty()) {
-    // A copy: a hook may end its own or another hook's subscription.
-    std::vector<State::Hook> hooks = s.hooks;
-    for (auto& hook : hooks) {
-      bool stillSubscribed =
-          std::any_of(s.hooks.begin(), s.hooks.end(), [&](const State::Hook& h) { return h.id == hook.id; });
-      if (stillSubscribed) hook.callback();
-    }
+  if (!s.frameHooks.empty()) {
+    // A hook may end its own or another hook's subscription: Signal's rule.
+    s.frameHooks.Emit();
     s.Replay();
     s.Finish();
   }
@@ -566,11 +557,7 @@ void Input::BeginFrame() {
 }
 
 Subscription Input::AddFrameHook(std::function<void()> hook) {
-  State& s = state();
-  int id = s.nextHook++;
-  s.hooks.push_back({id, std::move(hook)});
-  return Subscription(
-      [this, id] { std::erase_if(state().hooks, [id](const State::Hook& h) { return h.id == id; }); });
+  return state().frameHooks.Connect(std::move(hook));
 }
 
 void Input::Reset() {

@@ -219,7 +219,8 @@ class Input {
 
   // Calls hook in every BeginFrame after the queued events are applied, so it can read this
   // frame's state and inject events that take effect in the same frame (the desktop joystick
-  // does). Hooks must not call BeginFrame or Reset.
+  // does). Hooks must not call BeginFrame or Reset. A hook whose subscription ends while the hooks
+  // run is not called afterwards; one added then first runs in the next BeginFrame.
   Subscription AddFrameHook(std::function<void()> hook);
   // Forgets every pointer, key and queued event (scene tools and tests). Connected pads stay
   // connected, with their buttons and axes let go: SDL announces a pad only once, so forgetting it
