@@ -17,8 +17,7 @@ void LayoutController::LeaveLayouts(Node& node) {
   if (auto* rt = RectTransform::Of(node)) std::erase(rt->mutableParts().layouts, this);
 }
 
-float LayoutController::UsableLength(const Component& group, std::string_view field, float value) {
-  if (std::isfinite(value)) return value;
+float LayoutController::ReportUnusable(const Component& group, std::string_view field, float value) {
   // Layouts run every frame: once per group and field, not once a frame.
   Log::WarningOnce("{} on '{}': {} is {}; it must be a number of canvas units. Using 0", group.TypeName(),
                    NodeNameOf(group), field, value);
