@@ -18,17 +18,17 @@
 #include "engine/rendering/Camera.h"
 #include "engine/rendering/FrameBuilder.h"
 #include "engine/rendering/NullRenderBackend.h"
-#include "engine/ui/widgets/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/graphics/GroupFade.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/layout/FlowLayoutGroup.h"
-#include "engine/ui/graphics/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/rendering/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/graphics/Image.h"
 #include "engine/ui/graphics/Sprite.h"
 #include "engine/ui/graphics/Text.h"
-#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/layout/FlowLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
 
 namespace {
 
@@ -227,7 +227,8 @@ void BM_WorldLifeBars(benchmark::State& state) {
     benchmark::DoNotOptimize(frame.worldUiIndices.data());
   }
   state.counters["draw_calls"] = null.lastStats().drawCalls;
-  state.counters["world_batches"] = frame.passes.empty() ? 0 : static_cast<double>(frame.passes[0].worldUi.size());
+  state.counters["world_batches"] =
+      frame.passes.empty() ? 0 : static_cast<double>(frame.passes[0].worldUi.size());
   state.counters["world_canvases"] = frame.passes.empty() ? 0 : frame.passes[0].worldCanvases;
   state.counters["world_triangles"] = static_cast<double>(frame.worldUiIndices.size() / 3);
 }

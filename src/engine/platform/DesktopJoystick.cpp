@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 
@@ -10,8 +9,8 @@ namespace engine {
 
 DesktopJoystick::DesktopJoystick(Input& input, int pointerId) : m_input(input), m_pointerId(pointerId) {
   if (m_pointerId < kFirstVirtualPointerId) {
-    Log::Warning("desktop joystick: pointer id " + std::to_string(pointerId) +
-                 " is below kFirstVirtualPointerId; using " + std::to_string(kFirstVirtualPointerId) + ".");
+    Log::Warning("desktop joystick: pointer id {} is below kFirstVirtualPointerId; using {}.", pointerId,
+                 kFirstVirtualPointerId);
     m_pointerId = kFirstVirtualPointerId;
   }
   m_hook = m_input.AddFrameHook([this] { OnFrame(); });
@@ -26,9 +25,10 @@ void DesktopJoystick::SetArea(Vec2 lowerLeft, Vec2 size) {
   bool finite = std::isfinite(lowerLeft.x) && std::isfinite(lowerLeft.y) && std::isfinite(size.x) &&
                 std::isfinite(size.y);
   if (!finite || size.x < 0 || size.y < 0) {
-    Log::Warning("desktop joystick: area at " + lowerLeft.ToString() + " of size " + size.ToString() +
-                 " is not a rectangle; the previous area stays. Pass the lower-left corner and a positive "
-                 "size in pixels.");
+    Log::Warning(
+        "desktop joystick: area at {} of size {} is not a rectangle; the previous area stays. Pass the "
+        "lower-left corner and a positive size in pixels.",
+        lowerLeft.ToString(), size.ToString());
     return;
   }
   m_lowerLeft = lowerLeft;
@@ -37,8 +37,7 @@ void DesktopJoystick::SetArea(Vec2 lowerLeft, Vec2 size) {
 
 void DesktopJoystick::SetRadius(float pixels) {
   if (!std::isfinite(pixels)) {
-    Log::Warning("desktop joystick: radius must be a number of pixels; it stays " + std::to_string(m_radius) +
-                 ".");
+    Log::Warning("desktop joystick: radius must be a number of pixels; it stays {}.", m_radius);
     return;
   }
   m_radius = std::clamp(pixels, 1.0f, 100000.0f);

@@ -2,8 +2,6 @@
 
 #include <SDL.h>
 
-#include <string>
-
 #include "engine/core/Log.h"
 #include "engine/haptics/Haptics.h"
 
@@ -45,8 +43,7 @@ void Rumble(HapticPulse pulse) {
 
 GamepadRumble::GamepadRumble() {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Log::Warning(std::string("gamepad rumble is off: SDL could not start game controllers: ") +
-                 SDL_GetError());
+    Log::Warning("gamepad rumble is off: SDL could not start game controllers: {}", SDL_GetError());
     return;
   }
   m_available = true;

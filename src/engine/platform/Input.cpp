@@ -9,6 +9,8 @@
 #include <utility>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Signal.h"
+#include "engine/platform/InputTime.h"
 #include "engine/platform/RateLimitedLog.h"
 
 namespace engine {
@@ -47,14 +49,6 @@ struct Pad {
   std::array<float, kAxisCount> raw{};
   std::bitset<kButtonCount> held, down, up;
 };
-
-double Now() {
-  return Engine::HasCurrent() ? Engine::Current().clock().realtimeSinceStartup : 0.0;
-}
-
-double LiveNow() {
-  return Engine::HasCurrent() ? Engine::Current().RealtimeNow() : 0.0;
-}
 
 const char* KindName(PointerKind kind) {
   switch (kind) {
@@ -128,19 +122,15 @@ struct Input::State {
   std::vector<Pad> pads;
   std::vector<int> padIds;
 
-  struct Hook {
-    int id;
-    std::function<void()> callback;
-  };
-  std::vector<Hook> hooks;
-  int nextHook = 1;
+  Signal<> frameHooks;
   bool inBeginFrame = false;
 
   RateLimitedLog log{kProblemCount, kLogInterval};
 
-  template <class MakeMessage>
-  void Warn(Problem p, MakeMessage&& make) {
-    log.Warn(p, Now(), std::forward<MakeMessage>(make));
+  // Formatted only when written (see RateLimitedLog), so a storm of bad events stays cheap.
+  template <class... A>
+  void Warn(Problem p, fmt::format_string<A...> format, A&&... args) {
+    log.Warn(p, InputTime::FrameStart(), format, std::forward<A>(args)...);
   }
 
   Entry* FindEntry(int id) {
@@ -176,21 +166,17 @@ struct Input::State {
   std::optional<Vec2> CheckPosition(const InputEvent& e) {
     Vec2 p = e.position;
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
-      Warn(kBadPosition, [&] {
-        return std::string("input: a ") + KindName(e.kind) +
-               " event has a NaN or infinite position; the position is ignored. "
-               "Send pixel coordinates of the screen.";
-      });
+      Warn(kBadPosition,
+           "input: a {} event has a NaN or infinite position; the position is ignored. Send pixel "
+           "coordinates of the screen.",
+           KindName(e.kind));
       return std::nullopt;
     }
     Vec2 c{std::clamp(p.x, -kMaxCoordinate, kMaxCoordinate),
            std::clamp(p.y, -kMaxCoordinate, kMaxCoordinate)};
     if (!(c == p))
-      Warn(kHugePosition, [&] {
-        return std::string("input: a ") + KindName(e.kind) + " event at (" + std::to_string(p.x) + ", " +
-               std::to_string(p.y) + ") lies far outside any screen; clamped to ±" +
-               std::to_string(static_cast<long>(kMaxCoordinate)) + " pixels.";
-      });
+      Warn(kHugePosition, "input: a {} event at ({}, {}) lies far outside any screen; clamped to ±{} pixels.",
+           KindName(e.kind), p.x, p.y, static_cast<long>(kMaxCoordinate));
     return c;
   }
 
@@ -216,16 +202,15 @@ Input::State& Input::state() const {
 
 void Input::Inject(InputEvent event) {
   State& s = state();
-  if (event.time < 0 || !std::isfinite(event.time)) event.time = LiveNow();
+  if (event.time < 0 || !std::isfinite(event.time)) event.time = InputTime::Now();
   if (s.queue.size() >= kMaxQueuedEvents) {
     bool keep = IsRelease(event.type) && s.queue.size() < 2 * kMaxQueuedEvents;
     if (!keep) {
       if (IsRelease(event.type)) s.lostRelease = true;
-      s.Warn(kQueueOverflow, [&] {
-        return "input: more than " + std::to_string(kMaxQueuedEvents) +
-               " events queued before one frame; the excess is dropped. Inject fewer events "
-               "per frame (coalesce moves), or run frames in between.";
-      });
+      s.Warn(kQueueOverflow,
+             "input: more than {} events queued before one frame; the excess is dropped. Inject fewer "
+             "events per frame (coalesce moves), or run frames in between.",
+             kMaxQueuedEvents);
       return;
     }
   }
@@ -255,19 +240,17 @@ void Input::State::ReleaseAll() {
 void Input::State::ApplyPointer(const InputEvent& e) {
   using T = InputEvent::Type;
   if (e.kind != PointerKind::Mouse && e.kind != PointerKind::Touch && e.kind != PointerKind::Virtual) {
-    Warn(kBadEnum, [&] {
-      return "input: a pointer event has an unknown pointer kind " +
-             std::to_string(static_cast<int>(e.kind)) +
-             "; ignored. Use PointerKind::Mouse, Touch or Virtual.";
-    });
+    Warn(kBadEnum,
+         "input: a pointer event has an unknown pointer kind {}; ignored. Use PointerKind::Mouse, Touch or "
+         "Virtual.",
+         static_cast<int>(e.kind));
     return;
   }
   if (e.kind == PointerKind::Virtual && e.pointerId < kFirstVirtualPointerId) {
-    Warn(kBadVirtualId, [&] {
-      return "input: virtual pointer id " + std::to_string(e.pointerId) +
-             " is below kFirstVirtualPointerId (" + std::to_string(kFirstVirtualPointerId) +
-             "); ignored. Give virtual pointers ids from kFirstVirtualPointerId up.";
-    });
+    Warn(kBadVirtualId,
+         "input: virtual pointer id {} is below kFirstVirtualPointerId ({}); ignored. Give virtual pointers "
+         "ids from kFirstVirtualPointerId up.",
+         e.pointerId, kFirstVirtualPointerId);
     return;
   }
   std::optional<Vec2> position = CheckPosition(e);
@@ -285,33 +268,30 @@ void Input::State::ApplyPointer(const InputEvent& e) {
   const bool held = entry && entry->state.held;
 
   auto notDown = [&](const char* what) {
-    Warn(kNotDown, [&] {
-      return std::string("input: a ") + KindName(e.kind) + " " + what + " (source id " +
-             std::to_string(e.pointerId) +
-             ") for a pointer that is not down; ignored. Every pointer's events must start with "
-             "PointerDown.";
-    });
+    Warn(kNotDown,
+         "input: a {} {} (source id {}) for a pointer that is not down; ignored. Every pointer's events "
+         "must start with PointerDown.",
+         KindName(e.kind), what, e.pointerId);
   };
 
   switch (e.type) {
     case T::PointerDown: {
       if (!position) return;
       if (held) {
-        Warn(kDuplicateDown, [&] {
-          return std::string("input: a ") + KindName(e.kind) + " went down again (source id " +
-                 std::to_string(e.pointerId) +
-                 ") while already down; taken as a move. Send PointerUp before the next PointerDown.";
-        });
+        Warn(kDuplicateDown,
+             "input: a {} went down again (source id {}) while already down; taken as a move. Send "
+             "PointerUp before the next PointerDown.",
+             KindName(e.kind), e.pointerId);
         entry->state.position = *position;
         return;
       }
       // Pointers released this frame still hold their ids, so a storm of taps within one frame is
       // bounded too (and with it the search for a free touch id).
       if (HeldCount() >= kMaxPointers || entries.size() >= 2 * static_cast<std::size_t>(kMaxPointers)) {
-        Warn(kTooManyPointers, [&] {
-          return "input: more than " + std::to_string(kMaxPointers) + " pointers down at once; the new " +
-                 KindName(e.kind) + " is ignored. Release pointers before pressing more.";
-        });
+        Warn(kTooManyPointers,
+             "input: more than {} pointers down at once; the new {} is ignored. Release pointers before "
+             "pressing more.",
+             kMaxPointers, KindName(e.kind));
         return;
       }
       Entry fresh;
@@ -392,10 +372,9 @@ void Input::State::ApplyGamepad(const InputEvent& e) {
   }
   Pad* pad = FindPad(e.gamepad);
   if (!pad) {
-    Warn(kUnknownPad, [&] {
-      return "input: an event for gamepad " + std::to_string(e.gamepad) +
-             " that is not connected; ignored. Send GamepadAdded first.";
-    });
+    Warn(kUnknownPad,
+         "input: an event for gamepad {} that is not connected; ignored. Send GamepadAdded first.",
+         e.gamepad);
     return;
   }
   switch (e.type) {
@@ -406,14 +385,14 @@ void Input::State::ApplyGamepad(const InputEvent& e) {
     case T::GamepadAxisMoved: {
       auto axis = static_cast<std::size_t>(e.axis);
       if (axis >= kAxisCount) {
-        Warn(kBadEnum, [&] { return "input: unknown gamepad axis " + std::to_string(axis) + "; ignored."; });
+        Warn(kBadEnum, "input: unknown gamepad axis {}; ignored.", axis);
         return;
       }
       if (!std::isfinite(e.value)) {
-        Warn(kBadValue, [&] {
-          return "input: gamepad " + std::to_string(e.gamepad) +
-                 " sent a NaN or infinite axis value; ignored. Axis values are -1..1 (triggers 0..1).";
-        });
+        Warn(kBadValue,
+             "input: gamepad {} sent a NaN or infinite axis value; ignored. Axis values are -1..1 (triggers "
+             "0..1).",
+             e.gamepad);
         return;
       }
       bool trigger = e.axis == GamepadAxis::LeftTrigger || e.axis == GamepadAxis::RightTrigger;
@@ -424,8 +403,7 @@ void Input::State::ApplyGamepad(const InputEvent& e) {
     case T::GamepadButtonUp: {
       auto button = static_cast<std::size_t>(e.button);
       if (button >= kButtonCount) {
-        Warn(kBadEnum,
-             [&] { return "input: unknown gamepad button " + std::to_string(button) + "; ignored."; });
+        Warn(kBadEnum, "input: unknown gamepad button {}; ignored.", button);
         return;
       }
       if (e.type == T::GamepadButtonDown) {
@@ -453,8 +431,7 @@ void Input::State::Apply(const InputEvent& e) {
       return;
     case T::MouseWheel:
       if (!std::isfinite(e.wheel.x) || !std::isfinite(e.wheel.y)) {
-        Warn(kBadValue,
-             [&] { return std::string("input: a mouse wheel event with NaN or infinite lines; ignored."); });
+        Warn(kBadValue, "input: a mouse wheel event with NaN or infinite lines; ignored.");
         return;
       }
       wheel += Vec2{std::clamp(e.wheel.x, -kMaxCoordinate, kMaxCoordinate),
@@ -465,10 +442,7 @@ void Input::State::Apply(const InputEvent& e) {
       auto key = static_cast<std::size_t>(e.key);
       if (key == 0 || key >= kKeyCount) {
         if (key >= kKeyCount)
-          Warn(kBadEnum, [&] {
-            return "input: unknown key code " + std::to_string(key) +
-                   "; ignored. Use a value of engine::Key.";
-          });
+          Warn(kBadEnum, "input: unknown key code {}; ignored. Use a value of engine::Key.", key);
         return;  // Key::Unknown: keys this program has no name for
       }
       if (e.type == T::KeyDown) {
@@ -485,21 +459,18 @@ void Input::State::Apply(const InputEvent& e) {
       std::string cleaned;
       bool clean = CleanText(e.text, cleaned);
       if (!clean)
-        Warn(kBadText, [&] {
-          return std::string(
-              "input: typed text held invalid UTF-8 or control characters; they were replaced or "
-              "dropped. Send text as UTF-8 and editing keys as KeyDown.");
-        });
+        Warn(
+            kBadText,
+            "input: typed text held invalid UTF-8 or control characters; they were replaced or dropped. Send "
+            "text as UTF-8 and editing keys as KeyDown.");
       std::size_t room = kMaxTextPerFrame - std::min(kMaxTextPerFrame, text.size());
       if (cleaned.size() > room) {
         // Cut at a character boundary so the frame's text stays valid UTF-8.
         std::size_t cut = room;
         while (cut > 0 && (static_cast<unsigned char>(cleaned[cut]) & 0xC0) == 0x80) --cut;
         cleaned.resize(cut);
-        Warn(kTextTooLong, [&] {
-          return "input: more than " + std::to_string(kMaxTextPerFrame) +
-                 " bytes of text typed in one frame; the rest is dropped.";
-        });
+        Warn(kTextTooLong, "input: more than {} bytes of text typed in one frame; the rest is dropped.",
+             kMaxTextPerFrame);
       }
       text += cleaned;
       return;
@@ -515,9 +486,7 @@ void Input::State::Apply(const InputEvent& e) {
       ReleaseAll();
       return;
   }
-  Warn(kBadEnum, [&] {
-    return "input: unknown event type " + std::to_string(static_cast<int>(e.type)) + "; ignored.";
-  });
+  Warn(kBadEnum, "input: unknown event type {}; ignored.", static_cast<int>(e.type));
 }
 
 void Input::State::Replay() {
@@ -566,14 +535,9 @@ void Input::BeginFrame() {
   s.Replay();
   s.Finish();  // hooks read this frame's pointers
 
-  if (!s.hooks.empty()) {
-    // A copy: a hook may end its own or another hook's subscription.
-    std::vector<State::Hook> hooks = s.hooks;
-    for (auto& hook : hooks) {
-      bool stillSubscribed =
-          std::any_of(s.hooks.begin(), s.hooks.end(), [&](const State::Hook& h) { return h.id == hook.id; });
-      if (stillSubscribed) hook.callback();
-    }
+  if (!s.frameHooks.empty()) {
+    // A hook may end its own or another hook's subscription: Signal's rule.
+    s.frameHooks.Emit();
     s.Replay();
     s.Finish();
   }
@@ -593,11 +557,7 @@ void Input::BeginFrame() {
 }
 
 Subscription Input::AddFrameHook(std::function<void()> hook) {
-  State& s = state();
-  int id = s.nextHook++;
-  s.hooks.push_back({id, std::move(hook)});
-  return Subscription(
-      [this, id] { std::erase_if(state().hooks, [id](const State::Hook& h) { return h.id == id; }); });
+  return state().frameHooks.Connect(std::move(hook));
 }
 
 void Input::Reset() {

@@ -22,7 +22,10 @@
 // more than kMaxPointers at once, a flood of events) never crash and never leave a pointer held:
 // each kind is logged once, then at most once every few seconds with a count of the repeats.
 //
-// Lifetime: one per process (never destroyed, so subscriptions may safely end during exit).
+// Lifetime: one per process, not one per world: it is the queue of the one set of devices the
+// process has (the window's mouse, keyboard, touch screen and pads), whichever engine is current;
+// two engines in one process (a test and its fixture) share it, and tests Reset() it between
+// cases. Never destroyed, so subscriptions may safely end during exit.
 // Threading: main thread only.
 
 #include <cstddef>
@@ -216,7 +219,8 @@ class Input {
 
   // Calls hook in every BeginFrame after the queued events are applied, so it can read this
   // frame's state and inject events that take effect in the same frame (the desktop joystick
-  // does). Hooks must not call BeginFrame or Reset.
+  // does). Hooks must not call BeginFrame or Reset. A hook whose subscription ends while the hooks
+  // run is not called afterwards; one added then first runs in the next BeginFrame.
   Subscription AddFrameHook(std::function<void()> hook);
   // Forgets every pointer, key and queued event (scene tools and tests). Connected pads stay
   // connected, with their buttons and axes let go: SDL announces a pad only once, so forgetting it

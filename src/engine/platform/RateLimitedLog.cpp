@@ -1,7 +1,6 @@
 #include "engine/platform/RateLimitedLog.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/core/Log.h"
 
@@ -29,9 +28,10 @@ bool RateLimitedLog::Admit(int kind, double now) {
 
 void RateLimitedLog::Write(int kind, std::string_view message) {
   Entry& e = m_entries[static_cast<std::size_t>(Index(kind))];
-  std::string line(message);
-  if (e.swallowed > 0) line += " (" + std::to_string(e.swallowed) + " more like this since the last report)";
-  Log::Warning(line);
+  if (e.swallowed > 0)
+    Log::Warning("{} ({} more like this since the last report)", message, e.swallowed);
+  else
+    Log::Warning(message);
   e.swallowed = 0;
 }
 

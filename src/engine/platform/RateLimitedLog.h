@@ -3,16 +3,19 @@
 // saying how many repeats were swallowed. Input uses it so a storm of bad events from a broken
 // driver or test script costs a few log lines, not millions.
 //
-//   m_log.Warn(kUpWithoutDown, now, [&] { return "input: touch " + std::to_string(id) + " is not down"; });
+//   m_log.Warn(kUpWithoutDown, now, "input: touch {} is not down", id);
 //
-// The callable form builds the message only when it is written, so a swallowed repeat costs a
-// comparison, not a string: a storm of bad events stays cheap.
+// The message is formatted (fmt syntax, checked when compiled) only when it is written, so a
+// swallowed repeat costs a comparison, not a string: a storm of bad events stays cheap. Unlike
+// engine::LogRateLimit it keeps one limit per kind and reads the time it is given (the engine's
+// clock), so deterministic runs log the same lines on every machine.
 //
 // Threading: main thread only (it writes to Log).
 
+#include <fmt/core.h>
+
 #include <cstdint>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -28,10 +31,9 @@ class RateLimitedLog {
   void Warn(int kind, double now, std::string_view message) {
     if (Admit(kind, now)) Write(kind, message);
   }
-  template <class MakeMessage>
-  requires std::is_invocable_v<MakeMessage>
-  void Warn(int kind, double now, MakeMessage&& make) {
-    if (Admit(kind, now)) Write(kind, make());
+  template <class... A>
+  void Warn(int kind, double now, fmt::format_string<A...> format, A&&... args) {
+    if (Admit(kind, now)) Write(kind, fmt::vformat(format, fmt::make_format_args(args...)));
   }
   // How many times kind was reported in total (written or swallowed).
   std::uint64_t count(int kind) const;

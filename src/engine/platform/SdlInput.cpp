@@ -7,21 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/InputTime.h"
 
 namespace engine {
 namespace {
 
 enum Problem : int { kBadSize, kControllerOpen };
-
-double Now() {
-  return Engine::HasCurrent() ? Engine::Current().clock().realtimeSinceStartup : 0.0;
-}
-
-double LiveNow() {
-  return Engine::HasCurrent() ? Engine::Current().RealtimeNow() : 0.0;
-}
 
 bool ValidSize(Vec2 size) {
   return std::isfinite(size.x) && std::isfinite(size.y) && size.x > 0 && size.y > 0;
@@ -190,10 +182,10 @@ int SdlInput::SourceFor(std::int64_t touch, std::int64_t finger, bool down, bool
 void SdlInput::OpenController(int deviceIndex, std::vector<InputEvent>& out) {
   SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
   if (!pad) {
-    m_log.Warn(kControllerOpen, Now(),
-               std::string("input: a game controller was plugged in but SDL could not open it (") +
-                   SDL_GetError() +
-                   "); it is ignored. Check its mapping (SDL_GAMECONTROLLERCONFIG) or reconnect it.");
+    m_log.Warn(kControllerOpen, InputTime::FrameStart(),
+               "input: a game controller was plugged in but SDL could not open it ({}); it is ignored. Check "
+               "its mapping (SDL_GAMECONTROLLERCONFIG) or reconnect it.",
+               SDL_GetError());
     return;
   }
   int instance = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
@@ -230,15 +222,15 @@ double SdlInput::EventTime(std::uint32_t stamp, std::uint32_t ticksNow, double e
 std::vector<InputEvent> SdlInput::Translate(const SDL_Event& event, Vec2 windowSize, Vec2 drawableSize) {
   std::vector<InputEvent> out;
   using T = InputEvent::Type;
-  const double time = EventTime(event.common.timestamp, SDL_GetTicks(), LiveNow());
+  const double time = EventTime(event.common.timestamp, SDL_GetTicks(), InputTime::Now());
 
   auto sizesOk = [&] {
     if (ValidSize(windowSize) && ValidSize(drawableSize)) return true;
-    m_log.Warn(kBadSize, Now(), [&] {
-      return "input: pointer event dropped: window size " + windowSize.ToString() +
-             " points, drawable size " + drawableSize.ToString() +
-             " pixels. Pass SDL_GetWindowSize and SDL_GL_GetDrawableSize (both positive) to SdlInput.";
-    });
+    m_log.Warn(
+        kBadSize, InputTime::FrameStart(),
+        "input: pointer event dropped: window size ({:.2f}, {:.2f}) points, drawable size ({:.2f}, "
+        "{:.2f}) pixels. Pass SDL_GetWindowSize and SDL_GL_GetDrawableSize (both positive) to SdlInput.",
+        windowSize.x, windowSize.y, drawableSize.x, drawableSize.y);
     return false;
   };
   // SDL's mouse coordinates are whole points from the top-left; ours are pixels from the lower-left.

@@ -20,8 +20,8 @@ SDL_GLContext MakeContext(SDL_Window* window, bool gles) {
 
 std::unique_ptr<Window> Window::Create(const WindowSettings& settings, std::string& error) {
   if (settings.width < 1 || settings.height < 1 || settings.width > 16384 || settings.height > 16384) {
-    error = "a window of " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
-            " is not possible; use 1 to 16384 points per side";
+    error = fmt::format("a window of {}x{} is not possible; use 1 to 16384 points per side", settings.width,
+                        settings.height);
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -72,7 +72,7 @@ Window::~Window() {
 void Window::SetFullscreen(bool on) {
   if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(m_window), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) !=
       0) {
-    Log::Warning(std::string("fullscreen could not be ") + (on ? "entered" : "left") + ": " + SDL_GetError());
+    Log::Warning("fullscreen could not be {}: {}", on ? "entered" : "left", SDL_GetError());
     return;
   }
   m_fullscreen = on;

@@ -3,7 +3,9 @@
 // the white texel). Back ends look textures up by id each frame and re-upload one whenever its
 // version has changed (a glyph atlas grows as new characters are used).
 //
-// Lifetime: entries live for the process; ids are never reused. Threading: main thread only.
+// Lifetime: entries live for the process and are shared by every engine and world: they are
+// immutable images (or atlases that only grow), their ids are written into draw lists and back
+// ends' uploads, and ids are never reused. Threading: main thread only.
 
 #include <cstdint>
 #include <string>

@@ -1,20 +1,20 @@
 #include "engine/tween/TweenAnimation.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 float TweenAnimation::ValidSeconds(float seconds, const char* what) const {
   if (seconds >= 0.0f && std::isfinite(seconds)) return seconds;
-  Log::Error("TweenAnimation" + (attached() ? " on '" + node().name() + "'" : std::string()) + ": " + what +
-             " of " + std::to_string(seconds) +
-             " s is not a number of seconds >= 0; using 0. Set it to 0 or more.");
+  Log::Error(
+      "TweenAnimation on '{}': {} of {} s is not a number of seconds >= 0; using 0. Set it to 0 or more.",
+      NodeNameOf(*this), what, seconds);
   return 0.0f;
 }
 
@@ -114,8 +114,9 @@ void TweenAnimation::Apply() {
   if (!rect) {
     if (!m_warnedNoRect)
       Log::Error(
-          "TweenAnimation on '" + node().name() +
-          "' has no RectTransform to move; add one to the node. The animation moves nothing until then.");
+          "TweenAnimation on '{}' has no RectTransform to move; add one to the node. The animation moves "
+          "nothing until then.",
+          node().name());
     m_warnedNoRect = true;
     return;
   }

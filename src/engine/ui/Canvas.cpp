@@ -2,31 +2,23 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/rendering/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/rendering/Screen.h"
+#include "engine/ui/NodeNameOf.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 namespace {
 
-struct Registered {
-  Handle<Canvas> canvas;
-  std::uint64_t order;
+// A world's enabled canvases, in the order they were enabled (equal sortOrders draw in that order).
+struct EnabledCanvases {
+  std::vector<Handle<Canvas>> list;
 };
-
-std::vector<Registered>& Enabled() {
-  // Never destroyed: canvases owned by other statics are disabled during exit, possibly after
-  // this list's own destructor would have run.
-  static auto* list = new std::vector<Registered>;
-  return *list;
-}
-
-std::uint64_t g_nextEnableOrder = 1;
 
 }  // namespace
 
@@ -41,41 +33,37 @@ void Canvas::OnEnabled() {
     // elements through Transform world positions; a world root keeps its authored placement.
     rt->SyncTransform();
   }
-  m_enableOrder = g_nextEnableOrder++;
-  Enabled().push_back({Handle<Canvas>(this), m_enableOrder});
+  if (World* world = node().world()) world->State<EnabledCanvases>().list.emplace_back(this);
 }
 
 void Canvas::OnDisabled() {
   if (auto* rt = RectTransform::Of(node()); rt && rt->parts().canvas == this)
     rt->mutableParts().canvas = nullptr;
-  auto& list = Enabled();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [this](const Registered& r) { return !r.canvas || r.canvas.Get() == this; }),
-             list.end());
+  // Found, never made: this also runs while the world is torn down.
+  World* world = node().world();
+  if (auto* enabled = world ? world->FindState<EnabledCanvases>() : nullptr)
+    std::erase_if(enabled->list, [this](const Handle<Canvas>& h) { return !h || h.Get() == this; });
 }
 
 float Canvas::scaleFactor() const {
   if (scaleMode == ScaleMode::ConstantPixelSize) {
     if (!(constantScaleFactor > 0) || !std::isfinite(constantScaleFactor)) {
-      static bool told = false;
-      if (!told) {
-        told = true;
-        Log::Warning("Canvas '" + (attached() ? node().name() : std::string("?")) +
-                     "': constantScaleFactor must be above 0; using 1");
-      }
+      Log::WarningOnce("Canvas '{}': constantScaleFactor is {}; it must be above 0. Using 1",
+                       NodeNameOf(*this), constantScaleFactor);
       return 1;
     }
     return constantScaleFactor;
   }
-  if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0)) {
-    static bool told = false;
-    if (!told) {
-      told = true;
-      Log::Warning("Canvas '" + (attached() ? node().name() : std::string("?")) +
-                   "': referenceResolution must be above 0 in both axes (e.g. 1080 x 1920); using scale 1");
-    }
+  if (!(referenceResolution.x > 0) || !(referenceResolution.y > 0) || !std::isfinite(referenceResolution.x) ||
+      !std::isfinite(referenceResolution.y)) {
+    Log::WarningOnce(
+        "Canvas '{}': referenceResolution is {}; both axes must be above 0 (e.g. 1080 x 1920). Using scale 1",
+        NodeNameOf(*this), referenceResolution.ToString());
     return 1;
   }
+  if (!std::isfinite(matchWidthOrHeight))
+    Log::WarningOnce("Canvas '{}': matchWidthOrHeight is not a number from 0 to 1; matching the width",
+                     NodeNameOf(*this));
   float match = std::clamp(std::isfinite(matchWidthOrHeight) ? matchWidthOrHeight : 0.0f, 0.0f, 1.0f);
   float logW = std::log2(static_cast<float>(Screen::width()) / referenceResolution.x);
   float logH = std::log2(static_cast<float>(Screen::height()) / referenceResolution.y);
@@ -112,7 +100,8 @@ bool Canvas::ScreenPointToPlane(Vec2 screen, const Camera* camera, float depth, 
   if (!camera) camera = Camera::main();
   if (!camera || !attached() || !std::isfinite(screen.x) || !std::isfinite(screen.y)) return false;
   const ViewportRect view = camera->pixelRect();
-  if (screen.x < view.x || screen.y < view.y || screen.x > view.x + view.width || screen.y > view.y + view.height)
+  if (screen.x < view.x || screen.y < view.y || screen.x > view.x + view.width ||
+      screen.y > view.y + view.height)
     return false;
   bool invertible = false;
   const Mat4 toPlane = planeToWorld().Inverse(&invertible);
@@ -133,18 +122,14 @@ RectTransform* Canvas::rectTransform() const {
   return attached() ? RectTransform::Of(node()) : nullptr;
 }
 
-std::vector<Canvas*> Canvas::ActiveRootCanvases() {
-  auto& list = Enabled();
-  std::vector<Registered> live;
-  for (const auto& r : list)
-    if (Canvas* c = r.canvas.Get(); c && c->enabledInTree() && c->isRootCanvas()) live.push_back(r);
-  std::stable_sort(live.begin(), live.end(), [](const Registered& a, const Registered& b) {
-    int sa = a.canvas->sortOrder, sb = b.canvas->sortOrder;
-    return sa != sb ? sa < sb : a.order < b.order;
-  });
+std::vector<Canvas*> Canvas::ActiveRootCanvases(const World& world) {
   std::vector<Canvas*> out;
-  out.reserve(live.size());
-  for (const auto& r : live) out.push_back(r.canvas.Get());
+  const auto* enabled = world.FindState<EnabledCanvases>();
+  if (!enabled) return out;
+  for (const auto& h : enabled->list)
+    if (Canvas* c = h.Get(); c && c->enabledInTree() && c->isRootCanvas()) out.push_back(c);
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   return out;
 }
 

@@ -18,10 +18,13 @@
 //                scaleMode and its settings do not apply. A WorldSpace canvas is always a root, also
 //                under another canvas, and may hang under any node (a pooled bar under a plain node
 //                that follows an enemy and carries the bar's scale). Under an overlay canvas it would
-//                also take the overlay's screen scale: keep it out of those. Set renderMode before the canvas is enabled: switching an enabled overlay
-//                canvas leaves its node where the overlay put it (screen pixels, scaled). In code:
-//                  bar.SetActive(false);  bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
-//                  bar.transform().SetLocalScale({0.01f, 0.01f, 0.01f});  bar.SetActive(true);
+//                also take the overlay's screen scale: keep it out of those. Set renderMode before
+//                the canvas is enabled: switching an enabled overlay canvas leaves its node where the
+//                overlay put it (screen pixels, scaled). In code:
+//                  bar.SetActive(false);
+//                  bar.AddComponent<Canvas>().renderMode = Canvas::RenderMode::WorldSpace;
+//                  bar.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+//                  bar.SetActive(true);
 //   faceCamera   (WorldSpace only; default false) each frame before pointers and drawing, the node
 //                takes the current camera's rotation (Camera::current), so the panel lies parallel
 //                to the screen: its rows stay level on screen wherever it stands in the picture and
@@ -41,19 +44,22 @@
 // distance from the camera, farthest first, then by sortOrder. An overlay Canvas below another
 // canvas's root is part of that canvas (no separate sorting).
 //
+// Lifetime: the list of enabled canvases belongs to the node's world (World::State), so two
+// engines never see each other's canvases and the list goes with its world.
 // Threading: main thread only.
 
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
-#include "engine/core/Mat4.h"
 
 namespace engine {
 
 class Camera;
 class RectTransform;
+class World;
 
 class Canvas : public Component {
   SPINFORGE_COMPONENT_FULL(Canvas, "Engine.Canvas")
@@ -102,16 +108,14 @@ class Canvas : public Component {
                           float* distance = nullptr) const;
   RectTransform* rectTransform() const;
 
-  // Root canvases that are active and enabled, in draw order (lowest sortOrder first); world
-  // canvases included.
-  static std::vector<Canvas*> ActiveRootCanvases();
+  // The world's root canvases that are active and enabled, in draw order (lowest sortOrder first,
+  // equal ones in the order they were enabled); world canvases included. Each world keeps its own
+  // list, so canvases of another engine's world never appear.
+  static std::vector<Canvas*> ActiveRootCanvases(const World& world);
 
   void OnCreate() override;
   void OnEnabled() override;
   void OnDisabled() override;
-
- private:
-  std::uint64_t m_enableOrder = 0;
 };
 
 }  // namespace engine

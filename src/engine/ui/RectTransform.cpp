@@ -1,13 +1,13 @@
 #include "engine/ui/RectTransform.h"
 
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/rendering/Camera.h"
-#include "engine/ui/Canvas.h"
 #include "engine/rendering/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/NodeNameOf.h"
 
 namespace engine {
 
@@ -20,8 +20,8 @@ bool Finite(Vec2 v) {
 // A non-finite value would poison every rectangle below this one; refuse it where it is set.
 bool CheckFinite(const RectTransform& rt, Vec2 v, const char* what) {
   if (Finite(v)) return true;
-  Log::Warning("RectTransform on '" + (rt.attached() ? rt.node().name() : std::string("?")) + "': " + what +
-               " must be finite numbers; the value was ignored");
+  Log::Warning("RectTransform on '{}': {} {} must be finite numbers; the value was ignored", NodeNameOf(rt),
+               what, v.ToString());
   return false;
 }
 
@@ -84,7 +84,8 @@ UiRect RectTransform::ParentRect() const {
 }
 
 UiRect RectTransform::rect() const {
-  if (attached() && WorldRoot()) return {-m_pivot.x * m_sizeDelta.x, -m_pivot.y * m_sizeDelta.y, m_sizeDelta.x, m_sizeDelta.y};
+  if (attached() && WorldRoot())
+    return {-m_pivot.x * m_sizeDelta.x, -m_pivot.y * m_sizeDelta.y, m_sizeDelta.x, m_sizeDelta.y};
   if (attached() && RootCanvas()) {
     float scale = RootCanvas()->scaleFactor();
     Vec2 s{static_cast<float>(Screen::width()) / scale, static_cast<float>(Screen::height()) / scale};
@@ -206,39 +207,31 @@ Vec2 RectTransform::anchoredPosition() const {
   return m_anchoredPosition;
 }
 
-void RectTransform::SetAnchorMin(Vec2 anchor) {
-  if (!CheckFinite(*this, anchor, "anchorMin")) return;
+void RectTransform::SetPlacement(Vec2& field, Vec2 value, const char* what) {
+  if (!CheckFinite(*this, value, what)) return;
   AdoptTransformEdits();
-  m_anchorMin = anchor;
+  field = value;
   WriteTransform();
+}
+
+void RectTransform::SetAnchorMin(Vec2 anchor) {
+  SetPlacement(m_anchorMin, anchor, "anchorMin");
 }
 
 void RectTransform::SetAnchorMax(Vec2 anchor) {
-  if (!CheckFinite(*this, anchor, "anchorMax")) return;
-  AdoptTransformEdits();
-  m_anchorMax = anchor;
-  WriteTransform();
+  SetPlacement(m_anchorMax, anchor, "anchorMax");
 }
 
 void RectTransform::SetPivot(Vec2 pivot) {
-  if (!CheckFinite(*this, pivot, "pivot")) return;
-  AdoptTransformEdits();
-  m_pivot = pivot;
-  WriteTransform();
+  SetPlacement(m_pivot, pivot, "pivot");
 }
 
 void RectTransform::SetAnchoredPosition(Vec2 position) {
-  if (!CheckFinite(*this, position, "anchoredPosition")) return;
-  AdoptTransformEdits();
-  m_anchoredPosition = position;
-  WriteTransform();
+  SetPlacement(m_anchoredPosition, position, "anchoredPosition");
 }
 
 void RectTransform::SetSizeDelta(Vec2 sizeDelta) {
-  if (!CheckFinite(*this, sizeDelta, "sizeDelta")) return;
-  AdoptTransformEdits();
-  m_sizeDelta = sizeDelta;
-  WriteTransform();
+  SetPlacement(m_sizeDelta, sizeDelta, "sizeDelta");
 }
 
 Vec2 RectTransform::offsetMin() const {

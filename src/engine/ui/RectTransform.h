@@ -27,10 +27,10 @@
 // The root of an overlay canvas (the node with the Canvas component) takes its rectangle from the
 // screen; a world canvas's root is sizeDelta around its pivot. Either way the root's own anchors
 // and anchored position are ignored. Everything is computed on demand from the parent
-// chain, so values are current right after any change; layout groups (FlowLayoutGroup, VerticalLayoutGroup) move their
-// children only when they rebuild (each frame before drawing, or LayoutPass on demand).
-// The node Transforms (an overlay root's holds the screen placement and scale factor) are brought
-// in line by the same pass, so Transform world positions are screen pixels once it has run, and
+// chain, so values are current right after any change; layout groups (FlowLayoutGroup,
+// VerticalLayoutGroup) move their children only when they rebuild (each frame before drawing, or
+// LayoutPass on demand). The node Transforms (an overlay root's holds the screen placement and scale factor)
+// are brought in line by the same pass, so Transform world positions are screen pixels once it has run, and
 // world metres under a world canvas:
 //   tag.node().transform().SetPosition({screenX, screenY, 0});   // overlay: moves the rectangle there
 //   bar.node().transform().SetPosition(enemy + Vec3{0, 2.25f, 0});  // world canvas: likewise, in metres
@@ -43,8 +43,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
 #include "engine/core/Vector.h"
-#include "engine/ui/UiMatrix.h"
 #include "engine/rendering/UiRect.h"
+#include "engine/ui/UiMatrix.h"
 
 namespace engine {
 
@@ -139,6 +139,9 @@ class RectTransform : public Component {
   void OnCreate() override;
 
  private:
+  // The one path of the placement setters: a non-finite value is refused (and logged), a direct
+  // edit of the Transform is folded in first, and the Transform follows the new value.
+  void SetPlacement(Vec2& field, Vec2 value, const char* what);
   Vec2 AnchorReference(const UiRect& parent) const;
   UiRect ParentRect() const;
   void WriteTransform() const;

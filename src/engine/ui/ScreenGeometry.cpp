@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/RectTransform.h"
 #include "engine/rendering/Screen.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 bool ScreenGeometry::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint,
-                                                              const Camera* camera, Vec2& local) {
+                                                        const Camera* camera, Vec2& local) {
   return rect.ScreenToLocal(screenPoint, local, camera);
 }
 
 bool ScreenGeometry::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
-                                                        const Camera* camera) {
+                                                  const Camera* camera) {
   Vec2 local;
   return rect.ScreenToLocal(screenPoint, local, camera) && rect.rect().Contains(local.x, local.y);
 }
@@ -35,7 +35,7 @@ Vec3 ScreenGeometry::FacingPoint(Vec3 p, Vec2 view, ScreenPlacement* placement) 
   }
   report(ScreenPlacement::Behind);
   Vec2 d{centre.x - p.x, centre.y - p.y};  // mirrored offset from the centre
-  if (d.x == 0 && d.y == 0) d = {0, -1};    // straight behind: show it at the bottom edge
+  if (d.x == 0 && d.y == 0) d = {0, -1};   // straight behind: show it at the bottom edge
   // Scale the offset so the point lies just beyond the nearest edge along its direction.
   float sx = d.x != 0 ? centre.x / std::fabs(d.x) : INFINITY;
   float sy = d.y != 0 ? centre.y / std::fabs(d.y) : INFINITY;
@@ -45,7 +45,7 @@ Vec3 ScreenGeometry::FacingPoint(Vec3 p, Vec2 view, ScreenPlacement* placement) 
 }
 
 ScreenPlacement ScreenGeometry::WorldScreenPointToLocalPointInRectangle(const RectTransform& rect,
-                                                                              Vec3 screenPoint, Vec2& local) {
+                                                                        Vec3 screenPoint, Vec2& local) {
   ScreenPlacement where;
   Vec2 view{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   Vec3 p = FacingPoint(screenPoint, view, &where);

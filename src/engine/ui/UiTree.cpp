@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/graphics/GroupFade.h"
-#include "engine/ui/graphics/Graphic.h"
-#include "engine/ui/layout/LayoutPass.h"
-#include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/graphics/RectMask.h"
+#include "engine/ui/layout/LayoutPass.h"
 
 namespace engine {
 
@@ -94,16 +95,20 @@ struct Walker {
 
 }  // namespace
 
-void UiTree::UpdateLayout() {
+void UiTree::UpdateLayout(World& world) {
   const Camera* camera = Camera::current();
-  for (Canvas* c : Canvas::ActiveRootCanvases()) {
+  for (Canvas* c : Canvas::ActiveRootCanvases(world)) {
     if (camera && c->isWorldSpace() && c->faceCamera) c->FaceCamera(camera->transform().rotation());
     LayoutPass::RebuildSubtree(c->node());
   }
 }
 
-void UiTree::CollectVisible(std::vector<UiElement>& out) {
-  for (Canvas* c : Canvas::ActiveRootCanvases()) {
+void UiTree::UpdateLayout() {
+  if (Engine::HasCurrent()) UpdateLayout(Engine::Current().world());
+}
+
+void UiTree::CollectVisible(const World& world, std::vector<UiElement>& out) {
+  for (Canvas* c : Canvas::ActiveRootCanvases(world)) {
     Walker w{out, c, c->isWorldSpace()};
     w.Visit(c->node(), {}, {}, {}, {}, true);
   }

@@ -3,25 +3,25 @@
 #include "engine/core/Node.h"
 #include "engine/reflection/EngineTypes.h"
 #include "engine/reflection/Registration.h"
-#include "engine/ui/widgets/Button.h"
+#include "engine/rendering/UiRect.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/layout/FitToContent.h"
-#include "engine/ui/graphics/GroupFade.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/layout/FlowLayoutGroup.h"
-#include "engine/ui/graphics/Image.h"
-#include "engine/ui/widgets/InputField.h"
-#include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/RectMask.h"
+#include "engine/ui/graphics/Sprite.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/ui/layout/FitToContent.h"
+#include "engine/ui/layout/FlowLayoutGroup.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
+#include "engine/ui/widgets/InputField.h"
 #include "engine/ui/widgets/ScrollList.h"
 #include "engine/ui/widgets/Selectable.h"
 #include "engine/ui/widgets/Slider.h"
-#include "engine/ui/graphics/Sprite.h"
-#include "engine/ui/graphics/Text.h"
 #include "engine/ui/widgets/Toggle.h"
 #include "engine/ui/widgets/ToggleGroup.h"
-#include "engine/rendering/UiRect.h"
-#include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -84,9 +84,10 @@ void RegisterUiTypes() {
   DeclareComponent<Canvas, Component>();
   registration::class_<Canvas>(FullNameOf<Canvas>())
       .property("renderMode", &Canvas::renderMode)(
-          FieldKind(), Authored(), Help("ScreenSpaceOverlay: over the screen; WorldSpace: a panel placed by its node"))
-      .property("faceCamera", &Canvas::faceCamera)(FieldKind(), Authored(),
-                                                   Help("WorldSpace: turn to face the current camera each frame"))
+          FieldKind(), Authored(),
+          Help("ScreenSpaceOverlay: over the screen; WorldSpace: a panel placed by its node"))
+      .property("faceCamera", &Canvas::faceCamera)(
+          FieldKind(), Authored(), Help("WorldSpace: turn to face the current camera each frame"))
       .property("scaleMode", &Canvas::scaleMode)(FieldKind(), Authored())
       .property("constantScaleFactor", &Canvas::constantScaleFactor)(FieldKind(), Authored())
       .property("referenceResolution", &Canvas::referenceResolution)(FieldKind(), Authored(), Help("pixels"))
@@ -106,9 +107,11 @@ void RegisterUiTypes() {
       .property("texture", &Sprite::texture)(FieldKind())
       .property("uv", &Sprite::uv)(FieldKind(), Authored())
       .property("pixelSize", &Sprite::pixelSize)(FieldKind(), Authored())
-      .property("border", &Sprite::border)(FieldKind(), Authored(), Help("pixels kept unstretched when sliced"))
+      .property("border", &Sprite::border)(FieldKind(), Authored(),
+                                           Help("pixels kept unstretched when sliced"))
       .property("pixelsPerUnit", &Sprite::pixelsPerUnit)(FieldKind(), Authored())
-      .property("image", &Sprite::image)(FieldKind(), Authored(), Help("content path of a PNG, e.g. sprites/coin.png"));
+      .property("image", &Sprite::image)(FieldKind(), Authored(),
+                                         Help("content path of a PNG, e.g. sprites/coin.png"));
   DeclareHandle<Sprite>();
 
   Declare<Graphic, Component>("Engine.Graphic");
@@ -170,7 +173,8 @@ void RegisterUiTypes() {
       .property("selectedColor", &ColorBlock::selectedColor)(FieldKind(), Authored())
       .property("disabledColor", &ColorBlock::disabledColor)(FieldKind(), Authored())
       .property("colorMultiplier", &ColorBlock::colorMultiplier)(FieldKind(), Authored(), Range(1, 5))
-      .property("fadeDuration", &ColorBlock::fadeDuration)(FieldKind(), Authored(), Help("seconds, unscaled"));
+      .property("fadeDuration", &ColorBlock::fadeDuration)(FieldKind(), Authored(),
+                                                           Help("seconds, unscaled"));
   registration::enumeration<Selectable::Transition>("Engine.SelectableTransition")(
       rttr::value("None", Selectable::Transition::None),
       rttr::value("ColorTint", Selectable::Transition::ColorTint));
@@ -234,8 +238,8 @@ void RegisterUiTypes() {
       .property("text", &InputField::text, &InputField::SetText)(PropertyKind(), Authored())
       .property("onValueChanged", &InputField::onValueChanged)(FieldKind(), Authored())
       .property("onEndEdit", &InputField::onEndEdit)(FieldKind(), Authored())
-      .method("ActivateInputField", &InputField::ActivateInputField)
-      .method("DeactivateInputField", &InputField::DeactivateInputField);
+      .method("BeginEditing", &InputField::BeginEditing)
+      .method("EndEditing", &InputField::EndEditing);
   DeclareHandle<InputField>();
 
   DeclareComponent<FlowLayoutGroup, Component>();
@@ -254,7 +258,8 @@ void RegisterUiTypes() {
       .property("childAlignment", &VerticalLayoutGroup::childAlignment)(FieldKind(), Authored())
       .property("childControlWidth", &VerticalLayoutGroup::childControlWidth)(FieldKind(), Authored())
       .property("childControlHeight", &VerticalLayoutGroup::childControlHeight)(FieldKind(), Authored())
-      .property("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth)(FieldKind(), Authored());
+      .property("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth)(FieldKind(),
+                                                                                      Authored());
 
   registration::enumeration<FitToContent::FitMode>("Engine.ContentSizeFitMode")(
       rttr::value("Unconstrained", FitToContent::FitMode::Unconstrained),
@@ -275,15 +280,16 @@ void RegisterUiTypes() {
       .property("horizontal", &ScrollList::horizontal)(FieldKind(), Authored())
       .property("vertical", &ScrollList::vertical)(FieldKind(), Authored())
       .property("movementType", &ScrollList::movementType)(FieldKind(), Authored())
-      .property("elasticity", &ScrollList::elasticity)(FieldKind(), Authored(), Help("seconds to spring back"))
+      .property("elasticity", &ScrollList::elasticity)(FieldKind(), Authored(),
+                                                       Help("seconds to spring back"))
       .property("inertia", &ScrollList::inertia)(FieldKind(), Authored())
       .property("decelerationRate", &ScrollList::decelerationRate)(FieldKind(), Authored(), Range(0, 1),
                                                                    Help("speed left after one second"))
       .property("scrollSensitivity", &ScrollList::scrollSensitivity)(FieldKind(), Authored(),
                                                                      Help("screen pixels per wheel line"))
       .property("onValueChanged", &ScrollList::onValueChanged)(FieldKind(), Authored())
-      .property("normalizedPosition", &ScrollList::normalizedPosition, &ScrollList::SetNormalizedPosition)(
-          PropertyKind())
+      .property("normalizedPosition", &ScrollList::normalizedPosition,
+                &ScrollList::SetNormalizedPosition)(PropertyKind())
       .method("StopMovement", &ScrollList::StopMovement);
   DeclareHandle<ScrollList>();
 

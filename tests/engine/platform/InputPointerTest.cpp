@@ -2,6 +2,8 @@
 // bad or excessive events that must neither crash nor leave a pointer held.
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "InputFixture.h"
 
@@ -306,6 +308,23 @@ TEST_F(InputTest, FrameHooksSeeThisFrameAndTheirEventsApplyAtOnce) {
   hook.Reset();
   Frame();
   EXPECT_EQ(calls, 1);
+
+  // A hook that ends a later one's subscription keeps it from being called, even in this frame;
+  // one it adds first runs in the next frame.
+  std::vector<std::string> order;
+  engine::Subscription second, third;
+  engine::Subscription first = input().AddFrameHook([&] {
+    order.push_back("first");
+    second.Reset();
+    if (!third.active()) third = input().AddFrameHook([&] { order.push_back("third"); });
+  });
+  second = input().AddFrameHook([&] { order.push_back("second"); });
+  Frame();
+  EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+  Frame();
+  EXPECT_EQ(order, (std::vector<std::string>{"first", "first", "third"}));
+  first.Reset();
+  third.Reset();
 
   installed.Reset();
   KeyEvent(Type::KeyDown, Key::B);

@@ -1,8 +1,11 @@
 // Toggles, toggle groups and sliders, driven by taps and by code as the console and the HUD do.
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/ui/widgets/Toggle.h"
 #include "engine/ui/widgets/ToggleGroup.h"
+#include "support/LogCapture.h"
 
 namespace ui_test {
 namespace {
@@ -115,6 +118,33 @@ TEST_F(Sliders, ValuesAreClampedAndRoundedAndNotifyOnChange) {
   EXPECT_EQ(values.size(), 4u);
   // The fill covers the value's share of the bar.
   EXPECT_NEAR(slider->fillRect->anchorMax().x, 10.0f / 30, 1e-5f);
+}
+
+TEST_F(Sliders, NonFiniteSettingsAreReportedByNameAndChangeNothing) {
+  slider->SetMaxValue(10);
+  slider->SetValue(4);
+  values.clear();
+  struct Case {
+    const char* field;
+    void (*set)(engine::Slider&);
+  };
+  const Case cases[] = {
+      {"minValue", [](engine::Slider& s) { s.SetMinValue(NAN); }},
+      {"maxValue", [](engine::Slider& s) { s.SetMaxValue(INFINITY); }},
+      {"normalizedValue", [](engine::Slider& s) { s.SetNormalizedValue(NAN); }},
+      {"value", [](engine::Slider& s) { s.SetValue(-INFINITY); }},
+  };
+  for (const Case& c : cases) {
+    testing_support::LogCapture log(engine::LogLevel::Warning, true);
+    c.set(*slider);
+    ASSERT_EQ(log.lines.size(), 1u) << c.field;
+    EXPECT_NE(log.lines[0].find("Slider on 'Slider'"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[0].find(c.field), std::string::npos) << log.lines[0];
+    EXPECT_EQ(slider->minValue(), 0) << c.field;
+    EXPECT_EQ(slider->maxValue(), 10) << c.field;
+    EXPECT_EQ(slider->value(), 4) << c.field;
+  }
+  EXPECT_TRUE(values.empty());
 }
 
 TEST_F(Sliders, PressAndDragAlongTheBarSetTheValue) {

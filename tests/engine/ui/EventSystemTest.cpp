@@ -1,8 +1,8 @@
 // Pointer events as a player produces them: what is hit, who receives presses, clicks and drags,
 // with overlapping and disabled elements, several fingers and pointers that vanish.
 #include "UiFixture.h"
-#include "engine/ui/widgets/Button.h"
 #include "engine/ui/graphics/Text.h"
+#include "engine/ui/widgets/Button.h"
 
 namespace ui_test {
 namespace {
@@ -103,7 +103,7 @@ TEST_F(UiTest, ADragThatLeavesItsElementKeepsGoingToIt) {
   const engine::PointerEventData* data = events->FindPointer(0);
   ASSERT_NE(data, nullptr);
   EXPECT_TRUE(data->dragging);
-  EXPECT_EQ(data->pointerDrag.Get(), &pad.node());
+  EXPECT_EQ(data->draggedNode.Get(), &pad.node());
   EXPECT_EQ(data->pressPosition, (Vec2{400, 300}));
   EXPECT_EQ(data->delta, (Vec2{50, 20}));
   EXPECT_EQ(data->pressEventCamera, nullptr);
@@ -143,10 +143,10 @@ TEST_F(UiTest, DraggingAParentFromAChildCancelsTheChildsClick) {
   int clicks = 0;
   button.onClick.Add([&] { ++clicks; });
   Frame({Pointer(0, {400, 300}, true, true)});
-  EXPECT_EQ(events->FindPointer(0)->pointerPress.Get(), &item.node());
-  EXPECT_EQ(events->FindPointer(0)->pointerDrag.Get(), &list.node());
+  EXPECT_EQ(events->FindPointer(0)->pressedNode.Get(), &item.node());
+  EXPECT_EQ(events->FindPointer(0)->draggedNode.Get(), &list.node());
   Frame({Pointer(0, {400, 315}, true)});  // still over the button, but past the threshold
-  EXPECT_EQ(events->FindPointer(0)->pointerPress.Get(), nullptr);
+  EXPECT_EQ(events->FindPointer(0)->pressedNode.Get(), nullptr);
   Frame({Pointer(0, {400, 315}, false, false, true)});
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(scroller.drags, 1);

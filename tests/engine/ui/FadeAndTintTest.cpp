@@ -2,13 +2,13 @@
 // transitions: what a player sees when a panel fades out or a button is pressed.
 #include "UiFixture.h"
 #include "engine/core/Time.h"
-#include "engine/ui/widgets/Button.h"
+#include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/GroupFade.h"
+#include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/InputField.h"
 #include "engine/ui/widgets/Slider.h"
 #include "engine/ui/widgets/Toggle.h"
 #include "engine/ui/widgets/ToggleGroup.h"
-#include "engine/ui/draw/UiRenderer.h"
 
 namespace ui_test {
 namespace {
@@ -19,7 +19,6 @@ using State = engine::Selectable::SelectionState;
 
 // Screen centre of the fixture's 800 x 600 screen.
 constexpr Vec2 kCentre{400, 300};
-
 
 TEST_F(UiTest, GroupFadeAlphaMultipliesDownTheTreeUnlessIgnored) {
   auto& panel = Panel("Panel", {0, 0}, {300, 300});
@@ -32,7 +31,7 @@ TEST_F(UiTest, GroupFadeAlphaMultipliesDownTheTreeUnlessIgnored) {
     bool ignoreParents;
     float panelAlpha, iconAlpha;
   } cases[] = {
-      {1, 1, false, 1, 0.8f},       {0.5f, 1, false, 0.5f, 0.4f},  {0.5f, 0.5f, false, 0.5f, 0.2f},
+      {1, 1, false, 1, 0.8f},         {0.5f, 1, false, 0.5f, 0.4f}, {0.5f, 0.5f, false, 0.5f, 0.2f},
       {0.5f, 0.5f, true, 0.5f, 0.4f}, {2, -1, false, 1, 0},         {NAN, 1, false, 1, 0.8f},
   };
   for (const Case& c : cases) {
@@ -105,7 +104,8 @@ TEST_F(UiTest, NonInteractableGroupLocksEveryControlBelowIt) {
   EXPECT_FALSE(field.isFocused());
   button.Press();
   EXPECT_EQ(clicks, 0) << "pressing from code obeys the lock too";
-  for (const engine::Selectable* s : std::initializer_list<const engine::Selectable*>{&button, &toggle, &slider, &field})
+  for (const engine::Selectable* s :
+       std::initializer_list<const engine::Selectable*>{&button, &toggle, &slider, &field})
     EXPECT_EQ(s->currentSelectionState(), State::Disabled);
 
   group.interactable = true;
@@ -154,7 +154,10 @@ TEST_F(Transitions, EachStateShowsItsColourOnTheTargetGraphic) {
     std::function<void()> act;
     State state;
     float tint;
-  } steps[] = {
+  };
+  // One step a line reads as the story it tells.
+  // clang-format off
+  const Step steps[] = {
       {"normal", [] {}, State::Normal, 1},
       {"hover", [&] { mouse(kCentre, false); }, State::Highlighted, 0.9f},
       {"press", [&] { mouse(kCentre, true, true); }, State::Pressed, 0.5f},
@@ -165,6 +168,7 @@ TEST_F(Transitions, EachStateShowsItsColourOnTheTargetGraphic) {
       {"press elsewhere: deselected", [&] { mouse({10, 10}, true, true); mouse({10, 10}, false, false, true); },
        State::Normal, 1},
   };
+  // clang-format on
   for (const Step& s : steps) {
     s.act();
     EXPECT_EQ(button->currentSelectionState(), s.state) << s.what;
@@ -187,7 +191,7 @@ TEST_F(Transitions, FadesOverUnscaledTimeEvenWhenTheGameIsPaused) {
   button->colors.disabledColor = {0, 0, 0, 1};
   button->colors.fadeDuration = 0.2f;
   button->interactable = false;  // noticed by the control's own frame
-  test.Step(0.1);  // half way
+  test.Step(0.1);                // half way
   EXPECT_NEAR(background->tint().r, 0.5f, 0.05f) << "half way through the fade";
   test.Frames(10, 0.05);
   EXPECT_NEAR(background->tint().r, 0.0f, 1e-4f);

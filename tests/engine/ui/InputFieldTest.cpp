@@ -1,8 +1,8 @@
 // Text entry: what each content type lets through, typing and editing keys, and editing that is
 // ended and resumed from code, as the console's number widgets use it.
 #include "UiFixture.h"
-#include "engine/ui/widgets/InputField.h"
 #include "engine/ui/graphics/Text.h"
+#include "engine/ui/widgets/InputField.h"
 
 namespace ui_test {
 namespace {
@@ -98,18 +98,18 @@ TEST_F(InputFields, EscapeRestoresAndPressingElsewhereEnds) {
 }
 
 TEST_F(InputFields, EditingEndsAndResumesFromCode) {
-  field->ActivateInputField();
+  field->BeginEditing();
   EXPECT_TRUE(field->isFocused());
-  field->DeactivateInputField();
-  field->DeactivateInputField();  // once only
+  field->EndEditing();
+  field->EndEditing();  // once only
   EXPECT_EQ(ends.size(), 1u);
   field->characterLimit = 3;
-  field->ActivateInputField();
+  field->BeginEditing();
   field->ProcessText("abcdef");
   EXPECT_EQ(field->text(), "abc");
   field->interactable = false;
-  field->DeactivateInputField();
-  field->ActivateInputField();
+  field->EndEditing();
+  field->BeginEditing();
   EXPECT_FALSE(field->isFocused());
 }
 

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "UiFixture.h"
-#include "engine/ui/layout/LayoutPass.h"
 #include "engine/ui/ScreenGeometry.h"
+#include "engine/ui/layout/LayoutPass.h"
+#include "support/LogCapture.h"
 
 namespace ui_test {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(UiTest, ChildrenFollowTheirParentAndTransformEditsAreKept) {
 
 TEST_F(UiTest, TransformWorldPositionsAreScreenPixels) {
   canvas->constantScaleFactor = 2;
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*canvas->rectTransform());
+  engine::LayoutPass::RebuildNow(*canvas->rectTransform());
   auto& tag = Rect("Tag", {0, 0}, {40, 10});
   tag.node().transform().SetPosition({100, 200, 0});  // e.g. a world point converted to the screen
   auto c = tag.worldCorners();
@@ -124,12 +125,10 @@ TEST_F(UiTest, RotationAndScaleComeFromTheTransform) {
   bar.node().transform().SetLocalEulerAngles({0, 0, 0});
   bar.node().transform().SetLocalScale({2, 2, 1});
   Vec2 local;
-  ASSERT_TRUE(
-      engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+  ASSERT_TRUE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
   EXPECT_NEAR(local.x, 50, 1e-3f);
   bar.node().transform().SetLocalScale({0, 0, 1});
-  EXPECT_FALSE(
-      engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+  EXPECT_FALSE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
 }
 
 TEST_F(UiTest, BadNumbersAreRefusedAndTheRectangleStaysUsable) {
@@ -178,6 +177,45 @@ TEST_F(UiTest, ConstantScaleAndBadScaleSettings) {
   canvas->scaleMode = engine::Canvas::ScaleMode::ScaleWithScreenSize;
   canvas->referenceResolution = {0, 600};
   EXPECT_EQ(canvas->scaleFactor(), 1);
+}
+
+// Scale settings are read every frame: each bad canvas is reported once, by name, however many
+// canvases share the fault, and the UI stays usable.
+TEST_F(UiTest, EveryCanvasWithABadScaleSettingIsReportedOnceByName) {
+  using Mode = engine::Canvas::ScaleMode;
+  struct Case {
+    const char* name;
+    Mode mode;
+    float constant;
+    Vec2 reference;
+    float match;
+    float scale;
+    const char* field;
+  };
+  const Case cases[] = {
+      {"negative constant", Mode::ConstantPixelSize, -1, {800, 600}, 0, 1, "constantScaleFactor"},
+      {"NaN constant", Mode::ConstantPixelSize, NAN, {800, 600}, 0, 1, "constantScaleFactor"},
+      {"zero reference", Mode::ScaleWithScreenSize, 1, {0, 600}, 0, 1, "referenceResolution"},
+      {"infinite reference", Mode::ScaleWithScreenSize, 1, {INFINITY, 600}, 0, 1, "referenceResolution"},
+      {"NaN match matches the width", Mode::ScaleWithScreenSize, 1, {400, 600}, NAN, 2, "matchWidthOrHeight"},
+  };
+  auto& second = world().CreateNode("Second").AddComponent<engine::Canvas>();
+  for (const Case& c : cases) {
+    engine::Log::ForgetOnce();
+    testing_support::LogCapture log(engine::LogLevel::Warning, true);
+    for (engine::Canvas* each : {canvas, &second}) {
+      each->scaleMode = c.mode;
+      each->constantScaleFactor = c.constant;
+      each->referenceResolution = c.reference;
+      each->matchWidthOrHeight = c.match;
+    }
+    for (int frame = 0; frame < 3; ++frame)
+      for (engine::Canvas* each : {canvas, &second}) EXPECT_FLOAT_EQ(each->scaleFactor(), c.scale) << c.name;
+    ASSERT_EQ(log.lines.size(), 2u) << c.name << "\n" << log.All();
+    EXPECT_NE(log.lines[0].find("Canvas 'Canvas'"), std::string::npos) << log.lines[0];
+    EXPECT_NE(log.lines[1].find("Canvas 'Second'"), std::string::npos) << log.lines[1];
+    for (const auto& line : log.lines) EXPECT_NE(line.find(c.field), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST_F(UiTest, ANotchedPhoneInPortrait) {
   panel.SetAnchorMax({1, 1});
   panel.SetOffsetMin({panel.offsetMin().x, safe.y});
   panel.SetOffsetMax({panel.offsetMax().x, -topMargin});
-  engine::LayoutPass::ForceRebuildLayoutImmediate(panel);
+  engine::LayoutPass::RebuildNow(panel);
   auto c = panel.worldCorners();
   EXPECT_NEAR(c[0].y, 102, 1e-2f);
   EXPECT_NEAR(c[2].y, 2532 - 141, 1e-2f);
@@ -88,7 +88,7 @@ TEST_F(Flow, RowsWrapToTheWidthWithPaddingAndSpacing) {
   auto& c = Child({100, 30});  // 10 + 100 + 5 + 100 + 5 + 100 = 320 > 290: next row
   auto& d = Child({280, 20});
   Child({50, 50}).node().SetActive(false);  // hidden children take no room
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*box);
+  engine::LayoutPass::RebuildNow(*box);
   EXPECT_EQ(TopLeft(a), (Vec2{10, 60}));
   EXPECT_EQ(TopLeft(b), (Vec2{115, 60}));
   EXPECT_EQ(TopLeft(c), (Vec2{10, 60 + 40 + 8}));
@@ -97,7 +97,7 @@ TEST_F(Flow, RowsWrapToTheWidthWithPaddingAndSpacing) {
   EXPECT_EQ(group->contentHeight(), 60 + 40 + 8 + 30 + 8 + 20);
   // The console folds a group by changing its top inset: the rows move with it.
   group->padding.top = 0;
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*box);
+  engine::LayoutPass::RebuildNow(*box);
   EXPECT_EQ(TopLeft(a), (Vec2{10, 0}));
 }
 
@@ -105,15 +105,15 @@ TEST_F(Flow, AlignmentAndFittingTheHeight) {
   group->childAlignment = engine::TextAnchor::UpperCenter;
   auto& a = Child({100, 30});
   auto& b = Child({50, 10});
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*box);
+  engine::LayoutPass::RebuildNow(*box);
   EXPECT_EQ(TopLeft(a), (Vec2{75, 0}));
   EXPECT_EQ(TopLeft(b), (Vec2{175, 0}));
   group->childAlignment = engine::TextAnchor::MiddleLeft;
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*box);
+  engine::LayoutPass::RebuildNow(*box);
   EXPECT_EQ(TopLeft(a), (Vec2{0, 185}));
   EXPECT_EQ(TopLeft(b), (Vec2{100, 195}));  // centred in its row too
   group->fitHeightToContent = true;
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*box);
+  engine::LayoutPass::RebuildNow(*box);
   EXPECT_EQ(box->size().y, 30);
 }
 

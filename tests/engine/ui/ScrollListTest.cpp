@@ -4,13 +4,14 @@
 
 #include "UiFixture.h"
 #include "engine/core/Time.h"
-#include "engine/ui/widgets/Button.h"
+#include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/layout/FitToContent.h"
 #include "engine/ui/layout/LayoutPass.h"
-#include "engine/ui/graphics/RectMask.h"
+#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/ScrollList.h"
 #include "engine/ui/widgets/Slider.h"
-#include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "support/LogCapture.h"
 
 namespace ui_test {
 namespace {
@@ -46,7 +47,7 @@ class ScrollListTest : public UiTest {
     }
     scroll->content = content;
     scroll->onValueChanged.Add([this](Vec2 p) { changes.push_back(p); });
-    engine::LayoutPass::ForceRebuildLayoutImmediate(*view.node().GetComponent<engine::RectTransform>());
+    engine::LayoutPass::RebuildNow(*view.node().GetComponent<engine::RectTransform>());
   }
   void TearDown() override {
     engine::Time::SetTimeScale(1);
@@ -88,8 +89,8 @@ TEST_F(ScrollListTest, TapsClickRowsAndDragsScrollPastTheThreshold) {
   EXPECT_EQ(Y(), 0);
 
   Swipe({400, 425}, {{0, 30}, {0, 30}, {0, 40}});  // upwards: later rows come into view
-  EXPECT_EQ(Y(), 100);  // the finger's whole travel, threshold included
-  EXPECT_EQ(clicks, std::vector<int>{0});  // the drag took the press: no click
+  EXPECT_EQ(Y(), 100);                             // the finger's whole travel, threshold included
+  EXPECT_EQ(clicks, std::vector<int>{0});          // the drag took the press: no click
   EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1 - 100.0f / 700, 1e-5f);
   ASSERT_FALSE(changes.empty());
   EXPECT_NEAR(changes.back().y, 1 - 100.0f / 700, 1e-5f);
@@ -119,7 +120,7 @@ TEST_F(ScrollListTest, ASecondFingerDoesNotTakeTheListOver) {
 TEST_F(ScrollListTest, ASliderInARowKeepsItsDrag) {
   auto& bar = Panel("Volume", {0, 0}, {160, 30}, rows[1]);
   auto& slider = bar.node().AddComponent<engine::Slider>();
-  engine::LayoutPass::ForceRebuildLayoutImmediate(*content);
+  engine::LayoutPass::RebuildNow(*content);
   // Row 1 spans y 350..400; the bar x 320..480. Press at its left end and drag right and upwards.
   Swipe({320, 375}, {{40, 20}, {40, 20}, {40, 0}});
   EXPECT_NEAR(slider.value(), 0.75f, 1e-4f);
@@ -146,7 +147,7 @@ TEST_F(ScrollListTest, ElasticPullsPastAnEndAndSpringsBack) {
   float pulled = -Y();
   EXPECT_GT(pulled, 20);
   EXPECT_LT(pulled, 200);  // resists
-  test.Frames(60);  // one second of frames
+  test.Frames(60);         // one second of frames
   EXPECT_NEAR(Y(), 0, 0.5f);
   EXPECT_EQ(scroll->velocity(), (Vec2{}));
 }
@@ -218,8 +219,15 @@ TEST_F(ScrollListTest, NormalizedPositionRoundTrips) {
   EXPECT_NEAR(Y(), 0, 1e-3f);
   scroll->SetVerticalNormalizedPosition(-1);
   EXPECT_NEAR(Y(), 700, 1e-3f);
-  scroll->SetVerticalNormalizedPosition(std::nanf(""));
-  EXPECT_NEAR(Y(), 700, 1e-3f);
+  {
+    testing_support::LogCapture log(engine::LogLevel::Warning, true);
+    scroll->SetVerticalNormalizedPosition(std::nanf(""));
+    EXPECT_NEAR(Y(), 700, 1e-3f);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("ScrollList on 'View': a normalized vertical position of nan"),
+              std::string::npos)
+        << log.lines[0];
+  }
   scroll->SetHorizontalNormalizedPosition(0.5f);  // as wide as the view: nothing to move
   EXPECT_EQ(content->anchoredPosition().x, 0);
 }

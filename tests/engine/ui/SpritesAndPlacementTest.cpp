@@ -8,10 +8,10 @@
 
 #include "UiFixture.h"
 #include "engine/core/Resources.h"
-#include "engine/ui/ScreenGeometry.h"
-#include "engine/ui/graphics/Sprite.h"
-#include "engine/ui/draw/UiRenderer.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/ui/ScreenGeometry.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/Sprite.h"
 
 namespace ui_test {
 namespace {
@@ -72,8 +72,8 @@ std::vector<std::uint8_t> Png(int w, int h, const std::vector<std::uint8_t>& rgb
   return out;
 }
 void Write(const std::filesystem::path& p, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                          static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(p, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 class SpriteFiles : public UiTest {
@@ -98,8 +98,8 @@ class SpriteFiles : public UiTest {
 
 TEST_F(SpriteFiles, PngFilesBecomeSpritesAndBadFilesSayWhatIsWrong) {
   // 3 x 2: red, green, blue / white, clear, grey.
-  std::vector<std::uint8_t> px{255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                               255, 255, 255, 255, 0, 0, 0, 0, 128, 128, 128, 255};
+  std::vector<std::uint8_t> px{255, 0,   0,   255, 0, 255, 0, 255, 0,   0,   255, 255,
+                               255, 255, 255, 255, 0, 0,   0, 0,   128, 128, 128, 255};
   Write(root / "sprites/Coin.png", Png(3, 2, px));
   Write(root / "sprites/Broken.png", {0x89, 'P', 'N', 'G', 1, 2, 3});
   Write(root / "sprites/Empty.png", {});
@@ -231,12 +231,14 @@ TEST_F(UiTest, WorldPointsLandInCanvasSpaceThroughTheScaleFactor) {
   canvas->constantScaleFactor = 2;  // 800 x 600 pixels = 400 x 300 canvas units
   auto* canvasRect = canvasNode->GetComponent<engine::RectTransform>();
   Vec2 local;
-  EXPECT_EQ(engine::ScreenGeometry::WorldScreenPointToLocalPointInRectangle(*canvasRect, {600, 450, 3}, local),
-            ScreenPlacement::OnScreen);
+  EXPECT_EQ(
+      engine::ScreenGeometry::WorldScreenPointToLocalPointInRectangle(*canvasRect, {600, 450, 3}, local),
+      ScreenPlacement::OnScreen);
   EXPECT_NEAR(local.x, 100, 1e-3f);  // (600 - 400) / 2 from the canvas centre
   EXPECT_NEAR(local.y, 75, 1e-3f);
-  EXPECT_EQ(engine::ScreenGeometry::WorldScreenPointToLocalPointInRectangle(*canvasRect, {300, 300, -2}, local),
-            ScreenPlacement::Behind);
+  EXPECT_EQ(
+      engine::ScreenGeometry::WorldScreenPointToLocalPointInRectangle(*canvasRect, {300, 300, -2}, local),
+      ScreenPlacement::Behind);
   EXPECT_GT(local.x, 200) << "behind and to the right ends past the right edge";
 }
 

@@ -1,11 +1,12 @@
 // Text metrics and wrapping with the shipped font, and what the draw list holds for images, filled
 // bars, texts and masks: the contract the GL pass draws from.
 #include "UiFixture.h"
+#include "engine/rendering/UiTextures.h"
+#include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/Font.h"
 #include "engine/ui/graphics/RectMask.h"
 #include "engine/ui/graphics/Text.h"
-#include "engine/ui/draw/UiRenderer.h"
-#include "engine/rendering/UiTextures.h"
+#include "support/LogCapture.h"
 
 namespace ui_test {
 namespace {
@@ -28,6 +29,16 @@ TEST(Fonts, MetricsAreThoseOfTheFontFile) {
   EXPECT_TRUE(engine::Font::Get("NoSuchFont")->loaded());
   EXPECT_EQ(engine::Font::Get("DejaVuSansMono")->Face(10)->Advance(U'i'),
             engine::Font::Get("DejaVuSansMono")->Face(10)->Advance(U'W'));
+}
+
+TEST(Fonts, EachMissingFontIsReportedOnceHoweverOftenTextsAskForIt) {
+  engine::Log::ForgetOnce();
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  for (int frame = 0; frame < 3; ++frame)
+    for (const char* name : {"NoSuchFontA", "NoSuchFontB"}) EXPECT_TRUE(engine::Font::Get(name)->loaded());
+  ASSERT_EQ(log.lines.size(), 2u) << log.All();
+  EXPECT_NE(log.lines[0].find("Font 'NoSuchFontA' was not found"), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[1].find("Font 'NoSuchFontB' was not found"), std::string::npos) << log.lines[1];
 }
 
 TEST_F(UiTest, TextWrapsToItsWidthAndTruncatesWhatDoesNotFit) {

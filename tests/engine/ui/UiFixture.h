@@ -8,11 +8,11 @@
 
 #include "engine/core/Node.h"
 #include "engine/platform/Input.h"
+#include "engine/rendering/Screen.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/events/EventSystem.h"
 #include "engine/ui/graphics/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/rendering/Screen.h"
 #include "support/TestEngine.h"
 
 namespace ui_test {

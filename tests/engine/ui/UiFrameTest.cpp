@@ -2,11 +2,11 @@
 // event system and an entry field, and the UI types are in the reflection registry for content.
 #include "UiFixture.h"
 #include "engine/reflection/Reflection.h"
+#include "engine/ui/UiTypes.h"
+#include "engine/ui/graphics/Text.h"
 #include "engine/ui/widgets/Button.h"
 #include "engine/ui/widgets/InputField.h"
 #include "engine/ui/widgets/ScrollList.h"
-#include "engine/ui/graphics/Text.h"
-#include "engine/ui/UiTypes.h"
 
 namespace ui_test {
 namespace {
@@ -77,10 +77,10 @@ TEST(UiTypes, RegisterTheUiComponentsForContent) {
   ASSERT_NE(module, nullptr);
   std::vector<std::string> types;
   for (const auto& t : module->types) types.push_back(Registry::FullName(t));
-  for (const char* expected : {"Engine.RectTransform", "Engine.Canvas", "Engine.Image", "Engine.Text",
-                               "Engine.Button", "Engine.Toggle", "Engine.ToggleGroup", "Engine.Slider",
-                               "Engine.InputField", "Engine.FlowLayoutGroup", "Engine.VerticalLayoutGroup",
-                               "Engine.FitToContent", "Engine.ScrollList", "Engine.EventSystem"})
+  for (const char* expected :
+       {"Engine.RectTransform", "Engine.Canvas", "Engine.Image", "Engine.Text", "Engine.Button",
+        "Engine.Toggle", "Engine.ToggleGroup", "Engine.Slider", "Engine.InputField", "Engine.FlowLayoutGroup",
+        "Engine.VerticalLayoutGroup", "Engine.FitToContent", "Engine.ScrollList", "Engine.EventSystem"})
     EXPECT_NE(std::find(types.begin(), types.end(), expected), types.end()) << expected;
 
   testing_support::TestEngine test;

@@ -1,11 +1,15 @@
 // Stacked lists: the vertical layout group's placement rules, and content fitted to its rows or
 // its text, as the console's pages and foldable groups use them.
+#include <algorithm>
+#include <cmath>
+
 #include "UiFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/graphics/Text.h"
 #include "engine/ui/layout/FitToContent.h"
 #include "engine/ui/layout/LayoutPass.h"
-#include "engine/ui/graphics/Text.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
+#include "support/LogCapture.h"
 
 namespace ui_test {
 namespace {
@@ -31,7 +35,7 @@ class Stack : public UiTest {
     auto c = rt.worldCorners();
     return {c[1].x, 600 - c[1].y};
   }
-  void Rebuild() { engine::LayoutPass::ForceRebuildLayoutImmediate(*box); }
+  void Rebuild() { engine::LayoutPass::RebuildNow(*box); }
   engine::RectTransform* box = nullptr;
   engine::VerticalLayoutGroup* group = nullptr;
 };
@@ -165,7 +169,7 @@ TEST_F(Stack, FitterMeasuresTextAndRowsThatWrapAtTheirWidth) {
   text.text = "Frame time";
   auto& own = label.node().AddComponent<FitToContent>();
   own.horizontalFit = own.verticalFit = FitToContent::FitMode::PreferredSize;
-  engine::LayoutPass::ForceRebuildLayoutImmediate(label);
+  engine::LayoutPass::RebuildNow(label);
   EXPECT_EQ(label.size().x, text.preferredWidth());
   EXPECT_EQ(label.size().y, one);
 }
@@ -194,12 +198,33 @@ TEST_F(Stack, ABoxFittedToItsOwnTextFollowsANewWidthInTheSamePass) {
   EXPECT_EQ(box->size().y, row.size().y + below.size().y);
 }
 
+TEST_F(Stack, NonFiniteSpacingAndPaddingCountAsZeroAndAreReportedOncePerGroupAndField) {
+  auto& a = Child({100, 30});
+  auto& b = Child({100, 40});
+  group->spacing = NAN;
+  group->padding.top = INFINITY;
+  engine::Log::ForgetOnce();
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  Rebuild();
+  Rebuild();  // layouts run every frame: no second report
+  EXPECT_EQ(TopLeft(a), (Vec2{0, 0}));
+  EXPECT_EQ(TopLeft(b), (Vec2{0, 30})) << "no gap: the spacing counts as 0";
+  ASSERT_EQ(log.lines.size(), 2u) << log.All();
+  for (const char* field : {"spacing", "padding.top"}) {
+    const std::string wanted = std::string("VerticalLayoutGroup on 'Box': ") + field;
+    EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
+                            [&](const std::string& l) { return l.find(wanted) != std::string::npos; }))
+        << wanted << "\n"
+        << log.All();
+  }
+}
+
 TEST_F(Stack, AFitterWithNothingToMeasureSaysSoAndKeepsTheSize) {
   auto& lone = Rect("Lonely", {0, 0}, {40, 50});
   lone.node().AddComponent<FitToContent>().verticalFit = FitToContent::FitMode::PreferredSize;
   engine::Log::ClearCaptured();
-  engine::LayoutPass::ForceRebuildLayoutImmediate(lone);
-  engine::LayoutPass::ForceRebuildLayoutImmediate(lone);
+  engine::LayoutPass::RebuildNow(lone);
+  engine::LayoutPass::RebuildNow(lone);
   EXPECT_EQ(lone.size(), (Vec2{40, 50}));
   int warnings = 0;
   for (const auto& e : engine::Log::Captured())

@@ -9,18 +9,18 @@
 
 #include "UiFixture.h"
 #include "engine/rendering/Camera.h"
-#include "engine/rendering/Screen.h"
 #include "engine/rendering/FrameBuilder.h"
 #include "engine/rendering/MeshRenderer.h"
 #include "engine/rendering/MeshShapes.h"
 #include "engine/rendering/PngFile.h"
 #include "engine/rendering/RenderPipeline.h"
-#include "engine/ui/graphics/RectMask.h"
-#include "engine/ui/ScreenGeometry.h"
-#include "engine/ui/graphics/Text.h"
-#include "engine/ui/draw/UiRenderer.h"
+#include "engine/rendering/Screen.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/ui/ScreenGeometry.h"
 #include "engine/ui/UiTree.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/RectMask.h"
+#include "engine/ui/graphics/Text.h"
 #include "engine/ui/layout/VerticalLayoutGroup.h"
 
 namespace ui_test {
@@ -185,8 +185,8 @@ TEST_F(WorldCanvasTest, ScreenPointsReachAWorldRectangleAlongTheCameraRay) {
   const auto corners = rt.worldCorners();
 
   Vec2 local;
-  ASSERT_TRUE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, ScreenOf(corners[2]),
-                                                                                nullptr, local));
+  ASSERT_TRUE(
+      engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, ScreenOf(corners[2]), nullptr, local));
   EXPECT_NEAR(local.x, 100, 0.05f);
   EXPECT_NEAR(local.y, 50, 0.05f);
   EXPECT_TRUE(engine::ScreenGeometry::RectangleContainsScreenPoint(rt, ScreenOf({0, 0, 0})));
@@ -234,7 +234,8 @@ TEST_F(WorldCanvasTest, PointersClickWorldButtonsAfterOverlayOnesNearestFirst) {
   log.clear();
   Tap(centre);
   EXPECT_EQ(log[3], "Hud:click");
-  EXPECT_TRUE(std::none_of(log.begin(), log.end(), [](const std::string& s) { return s.rfind("Near", 0) == 0; }));
+  EXPECT_TRUE(
+      std::none_of(log.begin(), log.end(), [](const std::string& s) { return s.rfind("Near", 0) == 0; }));
 }
 
 // Three life bars' worth of UI: a background, a fill and a number, as the game's enemies carry.
@@ -267,7 +268,8 @@ class WorldCanvasDrawing : public WorldCanvasTest {
 
 TEST_F(WorldCanvasDrawing, EachPassDrawsTheCanvasesItSeesFarToNearInOneBatchPerTexture) {
   AddCamera({0, 0, -10}, {0, 0, 0});
-  for (int i = 0; i < 30; ++i) LifeBar("Bar" + std::to_string(i), {static_cast<float>(i % 6) - 3, 0, i * 0.5f});
+  for (int i = 0; i < 30; ++i)
+    LifeBar("Bar" + std::to_string(i), {static_cast<float>(i % 6) - 3, 0, i * 0.5f});
   LifeBar("Behind", {0, 0, -20});
   Panel("Hud", {0, 250}, {300, 40});
 

@@ -14,8 +14,8 @@
 #include <cstdint>
 
 #include "engine/core/Color.h"
-#include "engine/core/Vector.h"
 #include "engine/core/Mat4.h"
+#include "engine/core/Vector.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/UiMatrix.h"
 

@@ -9,12 +9,17 @@
 //   engine::UiDrawList list;
 //   engine::BuildUiDrawList(list);   // clears list first
 //
-// Threading: main thread only (the GL pass calls it in the Draw phase).
+// Only the canvases of one world are drawn: the one given, or the current engine's (an empty
+// list when no engine is running). Threading: main thread only (the GL pass calls it in the Draw
+// phase).
 
 #include "engine/rendering/UiDrawList.h"
 
 namespace engine {
 
+class World;
+
+void BuildUiDrawList(World& world, UiDrawList& out);
 void BuildUiDrawList(UiDrawList& out);
 
 }  // namespace engine

@@ -44,7 +44,7 @@ class IPointerExitHandler {
   virtual void OnPointerExit(PointerEventData& eventData) = 0;
 };
 
-// Sent on press to the object that will get the drag, before any threshold is passed.
+// Sent on press to the node that will get the drag, before any threshold is passed.
 class IInitializePotentialDragHandler {
  public:
   virtual ~IInitializePotentialDragHandler() = default;

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
-#include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/rendering/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/events/EventHandlers.h"
@@ -16,10 +17,10 @@ namespace engine {
 
 namespace {
 
-std::vector<Handle<EventSystem>>& Systems() {
-  static std::vector<Handle<EventSystem>> list;
-  return list;
-}
+// A world's enabled event systems, in the order they were enabled.
+struct EnabledEventSystems {
+  std::vector<Handle<EventSystem>> list;
+};
 
 // Calls fn on every enabled component of node that implements I. Returns whether any did.
 template <class I, class F>
@@ -36,10 +37,9 @@ bool Execute(Node* node, F&& fn) {
     try {
       fn(*dynamic_cast<I*>(c));
     } catch (const std::exception& e) {
-      Log::Error("UI event handler " + std::string(c->TypeName()) + " on '" + node->name() +
-                 "' failed: " + e.what());
+      Log::Error("UI event handler {} on '{}' failed: {}", c->TypeName(), node->name(), e.what());
     } catch (...) {
-      Log::Error("UI event handler " + std::string(c->TypeName()) + " on '" + node->name() + "' failed");
+      Log::Error("UI event handler {} on '{}' failed", c->TypeName(), node->name());
     }
   }
   return any;
@@ -68,21 +68,26 @@ bool Contains(const std::vector<Handle<Node>>& list, const Node* n) {
 
 }  // namespace
 
-EventSystem* EventSystem::current() {
-  for (const auto& h : Systems())
-    if (EventSystem* s = h.Get(); s && s->enabledInTree()) return s;
+EventSystem* EventSystem::current(const World& world) {
+  if (const auto* enabled = world.FindState<EnabledEventSystems>())
+    for (const auto& h : enabled->list)
+      if (EventSystem* s = h.Get(); s && s->enabledInTree()) return s;
   return nullptr;
 }
 
+EventSystem* EventSystem::current() {
+  return Engine::HasCurrent() ? current(Engine::Current().world()) : nullptr;
+}
+
 void EventSystem::OnEnabled() {
-  Systems().emplace_back(this);
+  if (World* world = node().world()) world->State<EnabledEventSystems>().list.emplace_back(this);
 }
 
 void EventSystem::OnDisabled() {
-  auto& list = Systems();
-  list.erase(std::remove_if(list.begin(), list.end(),
-                            [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; }),
-             list.end());
+  // Found, never made: this also runs while the world is torn down.
+  World* world = node().world();
+  if (auto* enabled = world ? world->FindState<EnabledEventSystems>() : nullptr)
+    std::erase_if(enabled->list, [this](const Handle<EventSystem>& h) { return !h || h.Get() == this; });
   // Forget pointers without sending events: this also runs while a scene is torn down, when the
   // elements that would hear them may already be half gone. Elements that must not stay pressed
   // reset themselves when disabled.
@@ -108,7 +113,7 @@ void EventSystem::ProcessScroll(Vec2 lines, int pointerId) {
   auto it = m_pointers->find(pointerId);
   if (it == m_pointers->end()) return;
   PointerEventData& data = it->second;
-  Node* hit = data.pointerCurrentRaycast.node.Get();
+  Node* hit = data.currentRaycast.node.Get();
   if (!hit) return;
   data.scrollDelta = lines;
   ExecuteHierarchy<IScrollHandler>(hit, [&](IScrollHandler& h) { h.OnScroll(data); });
@@ -178,16 +183,22 @@ void EventSystem::Raycast(Vec2 p, std::vector<RaycastResult>& out) const {
   }
 }
 
-void EventSystem::RaycastAll(Vec2 screenPosition, std::vector<RaycastResult>& results) {
-  UiTree::UpdateLayout();
+void EventSystem::CollectTargets() {
   m_elements->clear();
-  UiTree::CollectVisible(*m_elements);
+  World* world = attached() ? node().world() : nullptr;
+  if (!world) return;
+  UiTree::UpdateLayout(*world);
+  UiTree::CollectVisible(*world, *m_elements);
+}
+
+void EventSystem::RaycastAll(Vec2 screenPosition, std::vector<RaycastResult>& results) {
+  CollectTargets();
   Raycast(screenPosition, results);
 }
 
 bool EventSystem::IsPointerOverNode(int pointerId) const {
   const PointerEventData* d = FindPointer(pointerId);
-  return d && d->pointerCurrentRaycast.isValid();
+  return d && d->currentRaycast.isValid();
 }
 
 const PointerEventData* EventSystem::FindPointer(int pointerId) const {
@@ -206,11 +217,11 @@ void EventSystem::SetSelectedNode(Node* node) {
 }
 
 void EventSystem::Hover(PointerEventData& data, Node* target) {
-  if (target == data.pointerEnter.Get() && data.pointerEnter) return;
+  if (target == data.enteredNode.Get() && data.enteredNode) return;
   // The chain of the new target; nodes shared with the old chain stay hovered.
   std::vector<Handle<Node>> chain;
   for (Node* n = target; n; n = n->parent()) chain.emplace_back(n);
-  std::vector<Handle<Node>> old = data.hovered;
+  std::vector<Handle<Node>> old = data.hoveredNodes;
   std::vector<Handle<Node>> kept;
   for (auto& h : old) {
     Node* n = h.Get();
@@ -221,12 +232,12 @@ void EventSystem::Hover(PointerEventData& data, Node* target) {
     }
     Execute<IPointerExitHandler>(n, [&](IPointerExitHandler& x) { x.OnPointerExit(data); });
   }
-  data.pointerEnter = Handle<Node>(target);
-  data.hovered.clear();
+  data.enteredNode = Handle<Node>(target);
+  data.hoveredNodes.clear();
   for (auto& h : chain) {
     Node* n = h.Get();
     if (!n) continue;
-    data.hovered.push_back(h);
+    data.hoveredNodes.push_back(h);
     if (!Contains(kept, n))
       Execute<IPointerEnterHandler>(n, [&](IPointerEnterHandler& x) { x.OnPointerEnter(data); });
   }
@@ -238,7 +249,7 @@ void EventSystem::Press(PointerEventData& data, Node* hit, double time) {
   data.dragging = false;
   data.useDragThreshold = true;
   data.pressPosition = data.position;
-  data.pointerPressRaycast = data.pointerCurrentRaycast;
+  data.pressRaycast = data.currentRaycast;
 
   Node* selectable = HandlerInHierarchy<ISelectHandler>(hit);
   if (selectable != m_selected.Get()) SetSelectedNode(selectable);
@@ -246,24 +257,24 @@ void EventSystem::Press(PointerEventData& data, Node* hit, double time) {
   Node* pressed =
       ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
   if (!pressed) pressed = HandlerInHierarchy<IPointerClickHandler>(hit);
-  if (pressed && pressed == data.lastPress.Get() && time - data.clickTime < multiClickTime)
+  if (pressed && pressed == data.lastPressedNode.Get() && time - data.clickTime < multiClickTime)
     ++data.clickCount;
   else
     data.clickCount = 1;
   data.clickTime = time;
-  data.pointerPress = Handle<Node>(pressed);
-  data.rawPointerPress = Handle<Node>(hit);
-  data.lastPress = Handle<Node>(pressed);
+  data.pressedNode = Handle<Node>(pressed);
+  data.pressHitNode = Handle<Node>(hit);
+  data.lastPressedNode = Handle<Node>(pressed);
 
   Node* drag = HandlerInHierarchy<IDragHandler>(hit);
-  data.pointerDrag = Handle<Node>(drag);
+  data.draggedNode = Handle<Node>(drag);
   if (drag)
     Execute<IInitializePotentialDragHandler>(
         drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
 }
 
 void EventSystem::Drag(PointerEventData& data) {
-  Node* drag = data.pointerDrag.Get();
+  Node* drag = data.draggedNode.Get();
   if (!drag) {
     if (data.dragging) data.dragging = false;
     return;
@@ -279,40 +290,38 @@ void EventSystem::Drag(PointerEventData& data) {
     }
   }
   if (!data.dragging) return;
-  if (data.pointerPress.Get() != data.pointerDrag.Get()) {
-    if (Node* pressed = data.pointerPress.Get())
+  if (data.pressedNode.Get() != data.draggedNode.Get()) {
+    if (Node* pressed = data.pressedNode.Get())
       Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
     data.eligibleForClick = false;
-    data.pointerPress.Reset();
-    data.rawPointerPress.Reset();
+    data.pressedNode.Reset();
+    data.pressHitNode.Reset();
   }
   if (began || data.IsPointerMoving())
-    if (Node* d = data.pointerDrag.Get()) Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data); });
+    if (Node* d = data.draggedNode.Get()) Execute<IDragHandler>(d, [&](IDragHandler& h) { h.OnDrag(data); });
 }
 
 void EventSystem::Release(PointerEventData& data, Node* hit, bool cancelled) {
-  if (Node* pressed = data.pointerPress.Get())
+  if (Node* pressed = data.pressedNode.Get())
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   Node* clickHandler = HandlerInHierarchy<IPointerClickHandler>(hit);
-  Node* pressed = data.pointerPress.Get();
+  Node* pressed = data.pressedNode.Get();
   if (!cancelled && pressed && pressed == clickHandler && data.eligibleForClick)
     Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   else if (!cancelled && data.dragging)
     ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(data); });
   if (data.dragging)
-    if (Node* d = data.pointerDrag.Get())
+    if (Node* d = data.draggedNode.Get())
       Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
   data.eligibleForClick = false;
-  data.pointerPress.Reset();
-  data.rawPointerPress.Reset();
-  data.pointerDrag.Reset();
+  data.pressedNode.Reset();
+  data.pressHitNode.Reset();
+  data.draggedNode.Reset();
   data.dragging = false;
 }
 
 void EventSystem::Process(std::span<const PointerState> pointers) {
-  UiTree::UpdateLayout();
-  m_elements->clear();
-  UiTree::CollectVisible(*m_elements);
+  CollectTargets();
   auto& records = *m_pointers;
   std::vector<int> seen;
   std::vector<RaycastResult> hits;
@@ -326,17 +335,17 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
     data.delta = isNew ? Vec2{} : p.position - data.position;
     data.position = p.position;
     Raycast(p.position, hits);
-    data.pointerCurrentRaycast = hits.empty() ? RaycastResult{} : hits.front();
-    Node* hit = data.pointerCurrentRaycast.node.Get();
+    data.currentRaycast = hits.empty() ? RaycastResult{} : hits.front();
+    Node* hit = data.currentRaycast.node.Get();
     bool hovers = p.kind == PointerKind::Mouse || p.held || p.pressedThisFrame;
     if (hovers) Hover(data, hit);
     if (p.pressedThisFrame) {
       // A press without the release of the one before (a lost event): finish the old one first.
-      if (data.pointerPress || data.pointerDrag) Release(data, hit, true);
+      if (data.pressedNode || data.draggedNode) Release(data, hit, true);
       Press(data, hit, p.pressTime);
     }
     if (p.held || p.pressedThisFrame) Drag(data);
-    if (p.releasedThisFrame && (data.pointerPress || data.pointerDrag || data.eligibleForClick))
+    if (p.releasedThisFrame && (data.pressedNode || data.draggedNode || data.eligibleForClick))
       Release(data, hit, false);
     // A touch exists only while it touches: it leaves everything when it lifts.
     if (p.releasedThisFrame && p.kind != PointerKind::Mouse) Hover(data, nullptr);
@@ -344,10 +353,10 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
   for (auto it = records.begin(); it != records.end();) {
     PointerEventData& data = it->second;
     bool present = std::find(seen.begin(), seen.end(), it->first) != seen.end();
-    bool lifted = present && data.kind != PointerKind::Mouse && !data.pointerPress && !data.pointerDrag &&
-                  !data.pointerEnter;
+    bool lifted = present && data.kind != PointerKind::Mouse && !data.pressedNode && !data.draggedNode &&
+                  !data.enteredNode;
     if (!present) {
-      if (data.pointerPress || data.pointerDrag) Release(data, nullptr, true);
+      if (data.pressedNode || data.draggedNode) Release(data, nullptr, true);
       Hover(data, nullptr);
       it = records.erase(it);
     } else if (lifted) {

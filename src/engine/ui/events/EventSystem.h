@@ -4,7 +4,7 @@
 // canvases and sends, to the first handler up the tree from the topmost raycast target:
 //   enter / exit     as the pointer moves over and off elements (touches: from press to release)
 //   down             on press; the node that takes it (or, failing that, a click handler) is the
-//                    pointer's pointerPress
+//                    pointer's pressedNode
 //   begin drag, drag once the pointer has moved pixelDragThreshold pixels from the press, to the
 //                    first drag handler above the pressed element, wherever the pointer goes;
 //                    starting a drag on another node than the pressed one cancels the press
@@ -14,7 +14,9 @@
 // without a release (cancelled touch) gets up and end drag but no click. Disabling the event
 // system forgets every pointer without sending anything.
 //
-// Lookups: current() is the first enabled event system. Threading: main thread only.
+// Each event system raycasts the canvases of its own node's world. Lookups: current(world) is the
+// first enabled event system of that world, current() the current engine's (null when no engine
+// is running). Threading: main thread only.
 //
 //   std::vector<engine::RaycastResult> hits;
 //   engine::EventSystem::current()->RaycastAll({x, y}, hits);   // topmost first
@@ -26,14 +28,15 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/UiTree.h"
 #include "engine/ui/events/EventHandlers.h"
 #include "engine/ui/events/PointerEventData.h"
 #include "engine/ui/events/RaycastResult.h"
-#include "engine/ui/UiTree.h"
 
 namespace engine {
 
 class Node;
+class World;
 
 class EventSystem : public Component {
   SPINFORGE_COMPONENT_FULL(EventSystem, "Engine.EventSystem")
@@ -50,6 +53,7 @@ class EventSystem : public Component {
         pixelDragThreshold(other.pixelDragThreshold),
         multiClickTime(other.multiClickTime) {}
 
+  static EventSystem* current(const World& world);
   static EventSystem* current();
 
   // One frame of pointer handling from these states (what Input::pointers() gives, plus the
@@ -82,6 +86,8 @@ class EventSystem : public Component {
   void Update() override;
 
  private:
+  // Brings the layout of this world's canvases up to date and lists their raycast targets.
+  void CollectTargets();
   void Raycast(Vec2 p, std::vector<RaycastResult>& out) const;
   void Press(PointerEventData& data, Node* hit, double time);
   void Drag(PointerEventData& data);

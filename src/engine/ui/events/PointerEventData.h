@@ -26,21 +26,21 @@ class PointerEventData {
   Vec2 pressPosition;  // where the current press began
   Vec2 scrollDelta;    // wheel lines this frame (y > 0 scrolls up); set for scroll events only
   double clickTime = 0;
-  int clickCount = 0;  // presses in quick succession on the same object (a double click is 2)
+  int clickCount = 0;  // presses in quick succession on the same node (a double click is 2)
 
   // Screen-space overlay canvases need no camera, so these stay null; kept for handlers that
   // convert points and pass them on.
   Camera* pressEventCamera = nullptr;
   Camera* enterEventCamera = nullptr;
 
-  Handle<Node> pointerEnter;     // deepest element the pointer is over
-  Handle<Node> pointerPress;     // the node that took the press (down or click handler)
-  Handle<Node> rawPointerPress;  // the element under the pointer at the press
-  Handle<Node> pointerDrag;      // the node that gets the drag events
-  Handle<Node> lastPress;
-  RaycastResult pointerCurrentRaycast;
-  RaycastResult pointerPressRaycast;
-  std::vector<Handle<Node>> hovered;  // every node the pointer is inside, deepest first
+  Handle<Node> enteredNode;      // deepest element the pointer is over
+  Handle<Node> pressedNode;      // the node that took the press (down or click handler)
+  Handle<Node> pressHitNode;     // the element under the pointer at the press
+  Handle<Node> draggedNode;      // the node that gets the drag events
+  Handle<Node> lastPressedNode;  // pressedNode of the press before, for clickCount
+  RaycastResult currentRaycast;
+  RaycastResult pressRaycast;
+  std::vector<Handle<Node>> hoveredNodes;  // every node the pointer is inside, deepest first
 
   bool eligibleForClick = false;
   bool dragging = false;

@@ -107,7 +107,7 @@ Font::Font(std::string name, std::string path, std::vector<unsigned char> data)
   m_infoStorage = std::make_unique<Info>();
   int offset = stbtt_GetFontOffsetForIndex(m_data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&m_infoStorage->info, m_data.data(), offset)) {
-    Log::Error("Font '" + m_name + "': " + m_path + " is not a TrueType font; texts using it draw nothing");
+    Log::Error("Font '{}': {} is not a TrueType font; texts using it draw nothing", m_name, m_path);
     m_infoStorage.reset();
     return;
   }
@@ -130,10 +130,11 @@ Font* Font::Get(std::string_view name) {
     }
   }
   if (name != kDefaultName) {
-    Log::Warning("Font '" + std::string(name) + "' was not found in " +
-                 (Resources::ContentRoot() / "fonts").string() +
-                 " or /usr/share/fonts/truetype/dejavu; using " + std::string(kDefaultName) +
-                 ". Add <name>.ttf to content/fonts/");
+    // Texts ask for their font every frame: one line per missing name, as the header promises.
+    Log::WarningOnce(
+        "Font '{}' was not found in {} or /usr/share/fonts/truetype/dejavu; using {}. Add <name>.ttf to "
+        "content/fonts/",
+        name, (Resources::ContentRoot() / "fonts").string(), kDefaultName);
     Font* fallback = Get(kDefaultName);
     return fallback;
   }
@@ -203,7 +204,7 @@ float FontFace::MeasureLine(std::string_view utf8) const {
 bool FontFace::Reserve(int width, int height, int& x, int& y) {
   if (m_atlas == 0) {
     UiTexture t;
-    t.name = "glyphs " + m_font.name() + " " + std::to_string(m_pixelSize) + "px";
+    t.name = fmt::format("glyphs {} {}px", m_font.name(), m_pixelSize);
     t.format = UiTexture::Format::Alpha8;
     int side = 64;
     while (side < m_pixelSize * 8 && side < 1024) side *= 2;
@@ -249,12 +250,10 @@ const GlyphImage* FontFace::Glyph(char32_t cp) {
   }
   int ax = 0, ay = 0;
   if (!Reserve(w, h, ax, ay)) {
-    static bool told = false;
-    if (!told) {
-      told = true;
-      Log::Warning("Font '" + m_font.name() + "': the glyph atlas at " + std::to_string(m_pixelSize) +
-                   " px is full; further characters draw as nothing. Use fewer distinct characters or sizes");
-    }
+    Log::WarningOnce(
+        "Font '{}': the glyph atlas at {} px is full; further characters draw as nothing. Use fewer distinct "
+        "characters or sizes",
+        m_font.name(), m_pixelSize);
     m_blank[cp] = true;
     return nullptr;
   }

@@ -11,7 +11,9 @@
 //   engine::FontFace* face = engine::Font::Get("DejaVuSans")->Face(14);
 //   float width = face->MeasureLine("Hello");   // pixels at 14 px
 //
-// Lifetime: fonts and faces live for the process; pointers stay valid. Threading: main thread.
+// Lifetime: fonts and faces live for the process and are shared by every engine and world (a
+// font file reads the same everywhere, and its atlases are UiTextures entries, process-wide too);
+// pointers stay valid. Threading: main thread.
 
 #include <cstdint>
 #include <map>

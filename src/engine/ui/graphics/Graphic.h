@@ -9,8 +9,8 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
-#include "engine/ui/UiMatrix.h"
 #include "engine/rendering/UiRect.h"
+#include "engine/ui/UiMatrix.h"
 
 namespace engine {
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -34,8 +35,9 @@ float GroupFade::EffectiveAlpha() const {
   if (std::isnan(alpha)) {
     if (!m_toldNaN) {
       m_toldNaN = true;
-      Log::Warning("GroupFade on '" + (attached() ? node().name() : std::string("?")) +
-                   "': alpha is not a number (a division by zero in a fade?); drawing it as 1");
+      Log::Warning(
+          "GroupFade on '{}': alpha is not a number (a division by zero in a fade?); drawing it as 1",
+          NodeNameOf(*this));
     }
     return 1;
   }

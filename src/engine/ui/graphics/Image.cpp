@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/draw/UiDrawBuilder.h"
 
@@ -14,9 +14,8 @@ namespace engine {
 void Image::SetFillAmount(float amount) {
   // A bar fed a ratio with a zero total gets NaN or infinity; show the nearest sane bar and say so.
   if (!std::isfinite(amount)) {
-    Log::Warning("Image on '" + (attached() ? node().name() : std::string("?")) + "': fillAmount " +
-                 std::to_string(amount) + " is not a number from 0 to 1 (a division by zero?); " +
-                 (std::isnan(amount) ? "taken as 0" : "clamped"));
+    Log::Warning("Image on '{}': fillAmount {} is not a number from 0 to 1 (a division by zero?); {}",
+                 NodeNameOf(*this), amount, std::isnan(amount) ? "taken as 0" : "clamped");
     amount = std::isnan(amount) ? 0.0f : (amount > 0 ? 1.0f : 0.0f);
   }
   m_fillAmount = std::clamp(amount, 0.0f, 1.0f);
@@ -55,27 +54,23 @@ void Image::VisiblePart(const UiRect& rect, Vec2& p0, Vec2& p1, Vec2& uv0, Vec2&
   uv0 = {uv.x, uv.y + uv.height};
   uv1 = {uv.x + uv.width, uv.y};
   if (type != Type::Filled) return;
-  float f = m_fillAmount;
-  bool fromStart = fillOrigin == FillOrigin::LeftOrBottom;
-  if (fillMethod == FillMethod::Horizontal) {
-    float w = p1.x - p0.x, du = uv1.x - uv0.x;
+  const float f = m_fillAmount;
+  const bool fromStart = fillOrigin == FillOrigin::LeftOrBottom;
+  // One axis of the quad and its texture span, cut to the filled share from the origin's end.
+  auto cut = [&](float& lo, float& hi, float& uvLo, float& uvHi) {
+    const float length = hi - lo, span = uvHi - uvLo;
     if (fromStart) {
-      p1.x = p0.x + w * f;
-      uv1.x = uv0.x + du * f;
+      hi = lo + length * f;
+      uvHi = uvLo + span * f;
     } else {
-      p0.x = p1.x - w * f;
-      uv0.x = uv1.x - du * f;
+      lo = hi - length * f;
+      uvLo = uvHi - span * f;
     }
-  } else {
-    float h = p1.y - p0.y, dv = uv1.y - uv0.y;
-    if (fromStart) {
-      p1.y = p0.y + h * f;
-      uv1.y = uv0.y + dv * f;
-    } else {
-      p0.y = p1.y - h * f;
-      uv0.y = uv1.y - dv * f;
-    }
-  }
+  };
+  if (fillMethod == FillMethod::Horizontal)
+    cut(p0.x, p1.x, uv0.x, uv1.x);
+  else
+    cut(p0.y, p1.y, uv0.y, uv1.y);
 }
 
 void Image::PopulateSliced(UiDrawBuilder& builder, const UiMatrix& toScreen, const UiRect& r) const {
@@ -98,8 +93,8 @@ void Image::PopulateSliced(UiDrawBuilder& builder, const UiMatrix& toScreen, con
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] - xs[i] <= 0 || ys[j + 1] - ys[j] <= 0) continue;
-      builder.AddQuad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]}, {us[i + 1], vs[j + 1]},
-                      color, s->texture);
+      builder.AddQuad(toScreen, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], vs[j]},
+                      {us[i + 1], vs[j + 1]}, color, s->texture);
     }
 }
 

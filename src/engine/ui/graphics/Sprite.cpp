@@ -44,32 +44,35 @@ SpriteBorder Sprite::unitBorder() const {
 bool Sprite::LoadImageFile(const std::filesystem::path& path, std::string& error) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    error = path.string() + ": cannot open the sprite image (check the path and that the file exists)";
+    error = fmt::format("{}: cannot open the sprite image (check the path and that the file exists)",
+                        path.string());
     return false;
   }
   std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (bytes.empty()) {
-    error = path.string() + ": the sprite image is empty (re-export it as a PNG)";
+    error = fmt::format("{}: the sprite image is empty (re-export it as a PNG)", path.string());
     return false;
   }
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
-    error = path.string() + ": the sprite image is too large to read";
+    error = fmt::format("{}: the sprite image is too large to read", path.string());
     return false;
   }
   int w = 0, h = 0, channels = 0;
   const int size = static_cast<int>(bytes.size());
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
-    error = path.string() + ": not a readable image (" + stbi_failure_reason() + "); save it as an 8-bit PNG";
+    error = fmt::format("{}: not a readable image ({}); save it as an 8-bit PNG", path.string(),
+                        stbi_failure_reason());
     return false;
   }
   if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) {
-    error = path.string() + ": image is " + std::to_string(w) + " x " + std::to_string(h) +
-            " pixels; sprites must be 1.." + std::to_string(kMaxSide) + " pixels a side";
+    error = fmt::format("{}: image is {} x {} pixels; sprites must be 1..{} pixels a side", path.string(), w,
+                        h, kMaxSide);
     return false;
   }
   unsigned char* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
   if (!pixels) {
-    error = path.string() + ": image data is damaged (" + stbi_failure_reason() + "); re-export it as a PNG";
+    error = fmt::format("{}: image data is damaged ({}); re-export it as a PNG", path.string(),
+                        stbi_failure_reason());
     return false;
   }
   UiTexture t;
@@ -89,7 +92,7 @@ void Sprite::OnEnabled() {
   if (image.empty() || texture != kWhiteTexture) return;
   std::string error;
   if (!LoadImageFile(Resources::ContentRoot() / image, error))
-    Log::Error("Sprite '" + name() + "': " + error + "; it draws as plain colour");
+    Log::Error("Sprite '{}': {}; it draws as plain colour", name(), error);
 }
 
 void Sprite::RegisterSpriteLoader() {

@@ -14,7 +14,8 @@
 // the white texel, so an Image shows plain colour).
 //
 // Lifetime: an asset (lives while its owner keeps it; Images hold it by Handle and draw plain
-// colour once it is gone). Decoded textures stay in UiTextures for the process.
+// colour once it is gone). Decoded textures stay in UiTextures for the process, shared by every
+// world.
 // Threading: main thread only.
 
 #include <filesystem>

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/graphics/Font.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/draw/UiDrawBuilder.h"
+#include "engine/ui/graphics/Font.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/layout/LayoutUtility.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutUtility.h"
 
 namespace engine {
 
@@ -28,9 +28,10 @@ void FitToContent::SetLayout() {
     if (!LayoutUtility::ContentPreferredSize(*self, axes[i], size)) {
       if (!*m_warned) {
         *m_warned = true;
-        Log::Warning("FitToContent on '" + node().name() +
-                     "' has nothing to measure: add a VerticalLayoutGroup or a Text to the same node, "
-                     "or set its fit modes to Unconstrained");
+        Log::Warning(
+            "FitToContent on '{}' has nothing to measure: add a VerticalLayoutGroup or a Text to the same "
+            "node, or set its fit modes to Unconstrained",
+            node().name());
       }
       return;
     }

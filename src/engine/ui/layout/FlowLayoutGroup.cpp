@@ -1,7 +1,6 @@
 #include "engine/ui/layout/FlowLayoutGroup.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -10,10 +9,6 @@
 namespace engine {
 
 namespace {
-
-float Sane(float v) {
-  return std::isfinite(v) ? v : 0.0f;
-}
 
 struct Item {
   RectTransform* rt;
@@ -26,10 +21,6 @@ struct Row {
 };
 
 }  // namespace
-
-RectOffset RectOffset::Finite() const {
-  return {Sane(left), Sane(right), Sane(top), Sane(bottom)};
-}
 
 void FlowLayoutGroup::OnEnabled() {
   JoinLayouts(node());
@@ -49,8 +40,9 @@ bool FlowLayoutGroup::MeasureContent(int axis, float& size) {
 void FlowLayoutGroup::SetLayout() {
   auto* self = RectTransform::Of(node());
   if (!self) return;
-  const RectOffset pad = padding.Finite();
-  float gapX = std::max(0.0f, Sane(spacing.x)), gapY = std::max(0.0f, Sane(spacing.y));
+  const RectOffset pad = UsablePadding(*this, padding);
+  float gapX = std::max(0.0f, UsableLength(*this, "spacing.x", spacing.x));
+  float gapY = std::max(0.0f, UsableLength(*this, "spacing.y", spacing.y));
   UiRect area = self->rect();
   float available = std::max(0.0f, area.width - pad.left - pad.right);
 

@@ -12,23 +12,17 @@
 // height plus the vertical padding (for boxes stacked in a list).
 //
 // Children move when the layout rebuilds: every frame before drawing and pointer handling, or at
-// once through LayoutPass::ForceRebuildLayoutImmediate. Threading: main thread only.
+// once through LayoutPass::RebuildNow. Threading: main thread only.
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
-#include "engine/ui/layout/LayoutController.h"
 #include "engine/ui/graphics/TextLayout.h"
+#include "engine/ui/layout/LayoutController.h"
+#include "engine/ui/layout/RectOffset.h"
 
 namespace engine {
 
 class RectTransform;
-
-struct RectOffset {
-  float left = 0, right = 0, top = 0, bottom = 0;
-  constexpr bool operator==(const RectOffset&) const = default;
-  // The same with NaN and infinite edges taken as 0.
-  RectOffset Finite() const;
-};
 
 class FlowLayoutGroup : public Component, public LayoutController {
   SPINFORGE_COMPONENT_FULL(FlowLayoutGroup, "Engine.FlowLayoutGroup")

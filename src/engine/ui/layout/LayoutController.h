@@ -6,8 +6,14 @@
 //
 // Threading: main thread only.
 
+#include <cmath>
+#include <string_view>
+
+#include "engine/ui/layout/RectOffset.h"
+
 namespace engine {
 
+class Component;
 class Node;
 
 class LayoutController {
@@ -25,6 +31,18 @@ class LayoutController {
   // RectTransform (nothing without one).
   void JoinLayouts(Node& node);
   void LeaveLayouts(Node& node);
+  // A length as the layout uses it (spacing, a padding edge; canvas units): NaN or infinite (bad
+  // content, a division by zero) counts as 0 and is reported once per group, naming its node and
+  // the field, so a broken page says where it is wrong.
+  static float UsableLength(const Component& group, std::string_view field, float value) {
+    // Inline: every group asks several times a frame, and nearly always the value is fine.
+    return std::isfinite(value) ? value : ReportUnusable(group, field, value);
+  }
+  static RectOffset UsablePadding(const Component& group, const RectOffset& padding);
+
+ private:
+  // Logs the bad value and returns the 0 the layout uses instead.
+  static float ReportUnusable(const Component& group, std::string_view field, float value);
 };
 
 }  // namespace engine

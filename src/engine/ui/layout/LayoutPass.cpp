@@ -2,8 +2,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/layout/LayoutController.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutController.h"
 
 namespace engine {
 
@@ -46,7 +46,7 @@ void Sync(Node& node, const UiRect& parentRect, bool top) {
 
 }  // namespace
 
-void LayoutPass::ForceRebuildLayoutImmediate(RectTransform& root) {
+void LayoutPass::RebuildNow(RectTransform& root) {
   if (root.attached()) RebuildSubtree(root.node());
 }
 

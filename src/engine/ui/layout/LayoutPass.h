@@ -3,7 +3,7 @@
 // that reads positions right after changing what a group holds.
 //
 //   box->AddChild(std::move(widget));
-//   engine::LayoutPass::ForceRebuildLayoutImmediate(*box->GetComponent<engine::RectTransform>());
+//   engine::LayoutPass::RebuildNow(*box->GetComponent<engine::RectTransform>());
 //
 // Groups run innermost first (a group that fits its height to its content is sized before the
 // group holding it places it). Threading: main thread only.
@@ -15,7 +15,7 @@ class RectTransform;
 
 class LayoutPass {
  public:
-  static void ForceRebuildLayoutImmediate(RectTransform& root);
+  static void RebuildNow(RectTransform& root);
   // Every layout group under node (itself included), innermost first, then the node's
   // RectTransforms mirrored into their Transforms. Inactive subtrees are skipped.
   static void RebuildSubtree(Node& node);

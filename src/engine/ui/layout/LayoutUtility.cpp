@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/ui/layout/LayoutController.h"
 #include "engine/ui/graphics/Text.h"
+#include "engine/ui/layout/LayoutController.h"
 
 namespace engine {
 

@@ -4,19 +4,11 @@
 #include <cmath>
 
 #include "engine/core/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutPass.h"
 #include "engine/ui/layout/LayoutUtility.h"
-#include "engine/ui/RectTransform.h"
 
 namespace engine {
-
-namespace {
-
-float Sane(float v) {
-  return std::isfinite(v) ? v : 0.0f;
-}
-
-}  // namespace
 
 void VerticalLayoutGroup::OnEnabled() {
   JoinLayouts(node());
@@ -29,8 +21,8 @@ void VerticalLayoutGroup::OnDisabled() {
 VerticalLayoutGroup::Box VerticalLayoutGroup::ContentBox(const RectTransform& self) const {
   Box box;
   box.area = self.rect();
-  box.pad = padding.Finite();
-  box.gap = std::max(0.0f, Sane(spacing));
+  box.pad = UsablePadding(*this, padding);
+  box.gap = std::max(0.0f, UsableLength(*this, "spacing", spacing));
   box.width = std::max(0.0f, box.area.width - box.pad.left - box.pad.right);
   box.height = std::max(0.0f, box.area.height - box.pad.top - box.pad.bottom);
   return box;

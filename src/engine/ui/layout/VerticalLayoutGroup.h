@@ -21,15 +21,16 @@
 //   engine::FitToContent::FitMode::PreferredSize;
 //
 // Children move when the layout rebuilds (each frame before drawing and pointer handling, or
-// LayoutPass::ForceRebuildLayoutImmediate). Threading: main thread only.
+// LayoutPass::RebuildNow). Threading: main thread only.
 
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/ui/layout/FlowLayoutGroup.h"
-#include "engine/ui/layout/LayoutController.h"
-#include "engine/ui/graphics/TextLayout.h"
+#include "engine/core/Vector.h"
 #include "engine/rendering/UiRect.h"
+#include "engine/ui/graphics/TextLayout.h"
+#include "engine/ui/layout/LayoutController.h"
+#include "engine/ui/layout/RectOffset.h"
 
 namespace engine {
 

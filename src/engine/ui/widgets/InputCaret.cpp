@@ -1,11 +1,11 @@
 #include "engine/ui/widgets/InputCaret.h"
 
 #include "engine/core/Node.h"
-#include "engine/ui/graphics/Font.h"
-#include "engine/ui/widgets/InputField.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/graphics/Text.h"
 #include "engine/ui/draw/UiDrawBuilder.h"
+#include "engine/ui/graphics/Font.h"
+#include "engine/ui/graphics/Text.h"
+#include "engine/ui/widgets/InputField.h"
 
 namespace engine {
 

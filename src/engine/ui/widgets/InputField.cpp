@@ -6,12 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/graphics/Font.h"
-#include "engine/ui/widgets/InputCaret.h"
-#include "engine/ui/events/PointerEventData.h"
+#include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/PointerEventData.h"
+#include "engine/ui/graphics/Font.h"
 #include "engine/ui/graphics/Text.h"
+#include "engine/ui/widgets/InputCaret.h"
 
 namespace engine {
 
@@ -105,7 +106,7 @@ bool InputField::caretVisible() const {
   return static_cast<long long>(std::floor(phase)) % 2 == 0;
 }
 
-void InputField::ActivateInputField() {
+void InputField::BeginEditing() {
   if (m_focused || !IsInteractable()) return;
   m_focused = true;
   m_textAtActivation = m_text;
@@ -119,13 +120,13 @@ void InputField::ActivateInputField() {
   Show();
 }
 
-void InputField::DeactivateInputField() {
+void InputField::EndEditing() {
   if (!m_focused) return;
   m_focused = false;
   Show();
   // Leaving the selection too keeps a later press on this field starting a fresh edit.
-  if (EventSystem* es = EventSystem::current();
-      es && attached() && es->selectedNode() == &node())
+  World* world = attached() ? node().world() : nullptr;
+  if (EventSystem* es = world ? EventSystem::current(*world) : nullptr; es && es->selectedNode() == &node())
     es->SetSelectedNode(nullptr);
   onEndEdit.Invoke(m_text);
 }
@@ -173,14 +174,14 @@ void InputField::ProcessKey(Key key) {
       SetCaretPosition(length);
       break;
     case Key::Enter:
-      DeactivateInputField();
+      EndEditing();
       break;
     case Key::Escape:
       if (m_textAtActivation != m_text) {
         m_chars = DecodeUtf8(m_textAtActivation);
         Changed(true);
       }
-      DeactivateInputField();
+      EndEditing();
       break;
     default:
       break;
@@ -226,12 +227,12 @@ void InputField::OnPointerDown(PointerEventData& eventData) {
 
 void InputField::OnSelect() {
   Selectable::OnSelect();
-  ActivateInputField();
+  BeginEditing();
 }
 
 void InputField::OnDeselect() {
   Selectable::OnDeselect();
-  DeactivateInputField();
+  EndEditing();
 }
 
 void InputField::Update() {
@@ -246,7 +247,7 @@ void InputField::Update() {
 
 void InputField::OnDisabled() {
   Selectable::OnDisabled();
-  DeactivateInputField();
+  EndEditing();
 }
 
 void InputField::RemapReferences(const ObjectRemap& remap) {

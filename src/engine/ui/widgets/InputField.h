@@ -1,7 +1,7 @@
 #pragma once
 // InputField: a one-line text entry. Pressing it (selection) starts editing; typed text and keys
 // (engine::Input on desktop, or ProcessText / ProcessKey from code) edit at the caret; Enter,
-// pressing elsewhere or DeactivateInputField end editing and raise onEndEdit; Escape restores
+// pressing elsewhere or EndEditing end editing and raise onEndEdit; Escape restores
 // the text from when editing began and ends it. onValueChanged runs on every change of the text,
 // from typing or from SetText.
 //
@@ -58,9 +58,9 @@ class InputField : public Selectable {
 
   bool isFocused() const { return m_focused; }
   // Starts editing with the caret at the end (does nothing while not interactable).
-  void ActivateInputField();
+  void BeginEditing();
   // Ends editing and raises onEndEdit; does nothing when not editing.
-  void DeactivateInputField();
+  void EndEditing();
 
   // Caret position in characters from the start, 0..length.
   int caretPosition() const { return m_caret; }

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
-#include "engine/ui/events/EventSystem.h"
-#include "engine/ui/layout/LayoutPass.h"
-#include "engine/ui/events/PointerEventData.h"
+#include "engine/core/World.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/EventSystem.h"
+#include "engine/ui/events/PointerEventData.h"
+#include "engine/ui/layout/LayoutPass.h"
 
 namespace engine {
 
@@ -27,7 +28,8 @@ void Set(Vec2& v, int axis, float value) {
 // than the view's size, so an elastic list can be pulled but not dragged away.
 float RubberDelta(float overStretch, float viewSize) {
   if (viewSize <= 0) return 0;
-  return (1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1)) * viewSize * (overStretch < 0 ? -1.0f : 1.0f);
+  return (1 - 1 / (std::fabs(overStretch) * 0.55f / viewSize + 1)) * viewSize *
+         (overStretch < 0 ? -1.0f : 1.0f);
 }
 
 // A critically damped spring towards target, reaching it in about smoothTime.
@@ -63,7 +65,7 @@ void ScrollList::RemapReferences(const ObjectRemap& remap) {
 void ScrollList::WarnOnce(const char* what) const {
   if (*m_warned) return;
   *m_warned = true;
-  Log::Warning("ScrollList on '" + (attached() ? node().name() : std::string("?")) + "': " + what);
+  Log::Warning("ScrollList on '{}': {}", NodeNameOf(*this), what);
 }
 
 RectTransform* ScrollList::ContentParent() const {
@@ -174,7 +176,13 @@ void ScrollList::SetNormalizedPosition(Vec2 position) {
 }
 
 void ScrollList::SetNormalizedAxis(int axis, float value) {
-  if (!std::isfinite(value)) return;
+  if (!std::isfinite(value)) {
+    Log::Warning(
+        "ScrollList on '{}': a normalized {} position of {} is not a number from 0 to 1 (a division "
+        "by zero?); the list stays where it is",
+        NodeNameOf(*this), axis == 0 ? "horizontal" : "vertical", value);
+    return;
+  }
   value = std::clamp(value, 0.0f, 1.0f);
   RectTransform* c = content.Get();
   Bounds view, b;
@@ -193,7 +201,12 @@ void ScrollList::SetNormalizedAxis(int axis, float value) {
 }
 
 void ScrollList::SetVelocity(Vec2 v) {
-  if (Finite(v)) m_velocity = v;
+  if (!Finite(v)) {
+    Log::Warning("ScrollList on '{}': velocity {} must be finite numbers of units per second; it stays {}",
+                 NodeNameOf(*this), v.ToString(), m_velocity.ToString());
+    return;
+  }
+  m_velocity = v;
 }
 
 bool ScrollList::LocalPoint(Vec2 screen, Vec2& local) const {
@@ -293,13 +306,13 @@ void ScrollList::PostUpdate() {
   }
   // A header folded by a click this frame has changed the content's size; measure it now rather
   // than spring back a frame late.
-  LayoutPass::ForceRebuildLayoutImmediate(*c);
+  LayoutPass::RebuildNow(*c);
   if (*m_dragging) {
     // A drag the event system dropped without an end (it was disabled, the pointer vanished)
     // must not leave the list stuck to a finger that is gone.
-    EventSystem* events = EventSystem::current();
+    EventSystem* events = node().world() ? EventSystem::current(*node().world()) : nullptr;
     const PointerEventData* data = events ? events->FindPointer(*m_dragPointer) : nullptr;
-    if (!data || !data->dragging || data->pointerDrag.Get() != &node()) *m_dragging = false;
+    if (!data || !data->dragging || data->draggedNode.Get() != &node()) *m_dragging = false;
   }
   float dt = Time::UnscaledDeltaTime();
   Vec2 position = c->anchoredPosition();

@@ -23,7 +23,7 @@
 // axis: x 0 = left edge shown, y 0 = bottom shown, y 1 = top shown.
 //
 //   scroll.SetVerticalNormalizedPosition(1);   // jump to the top; call after the content is laid
-//   engine::LayoutPass::ForceRebuildLayoutImmediate(*content);  // ...so rebuild it first
+//   engine::LayoutPass::RebuildNow(*content);  // ...so rebuild it first
 //
 // onValueChanged carries the normalized position whenever the content moved or changed size. It is
 // raised from pointer handling and from PostUpdate. Threading: main thread only.
@@ -32,8 +32,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Vector.h"
-#include "engine/ui/events/EventHandlers.h"
 #include "engine/rendering/UiRect.h"
+#include "engine/ui/events/EventHandlers.h"
 
 namespace engine {
 
@@ -55,7 +55,7 @@ class ScrollList : public Component,
   bool horizontal = false;
   bool vertical = true;
   MovementType movementType = MovementType::Elastic;
-  float elasticity = 0.1f;        // seconds to spring back, > 0 (bad values act as 0.1)
+  float elasticity = 0.1f;  // seconds to spring back, > 0 (bad values act as 0.1)
   bool inertia = true;
   float decelerationRate = 0.135f;  // 0..1: speed left after a second (0 stops at release)
   float scrollSensitivity = 20;     // screen pixels per wheel line, >= 0

@@ -6,8 +6,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Node.h"
 #include "engine/core/Time.h"
-#include "engine/ui/graphics/GroupFade.h"
 #include "engine/ui/graphics/Graphic.h"
+#include "engine/ui/graphics/GroupFade.h"
 
 namespace engine {
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/ui/events/PointerEventData.h"
+#include "engine/ui/NodeNameOf.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/events/PointerEventData.h"
 
 namespace engine {
 
@@ -25,11 +25,7 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::Set(float v, bool notify) {
-  if (!std::isfinite(v)) {
-    Log::Warning("Slider on '" + (attached() ? node().name() : std::string("?")) +
-                 "': value must be a finite number; it stays at " + std::to_string(m_value));
-    return;
-  }
+  if (!Usable(v, "value", m_value)) return;
   float clamped = Clamp(v);
   if (clamped == m_value) {
     UpdateVisuals();
@@ -40,14 +36,21 @@ void Slider::Set(float v, bool notify) {
   if (notify) onValueChanged.Invoke(m_value);
 }
 
+bool Slider::Usable(float v, const char* what, float kept) const {
+  if (std::isfinite(v)) return true;
+  Log::Warning("Slider on '{}': {} {} is not a finite number (a division by zero?); it stays at {}",
+               NodeNameOf(*this), what, v, kept);
+  return false;
+}
+
 void Slider::SetMinValue(float v) {
-  if (!std::isfinite(v)) return;
+  if (!Usable(v, "minValue", m_minValue)) return;
   m_minValue = v;
   Set(m_value, true);
 }
 
 void Slider::SetMaxValue(float v) {
-  if (!std::isfinite(v)) return;
+  if (!Usable(v, "maxValue", m_maxValue)) return;
   m_maxValue = v;
   Set(m_value, true);
 }
@@ -58,7 +61,7 @@ void Slider::SetWholeNumbers(bool whole) {
 }
 
 void Slider::SetNormalizedValue(float t) {
-  if (!std::isfinite(t)) return;
+  if (!Usable(t, "normalizedValue", normalizedValue())) return;
   t = std::clamp(t, 0.0f, 1.0f);
   SetValue(m_minValue + (m_maxValue - m_minValue) * t);
 }

@@ -3,7 +3,8 @@
 // along the direction) and set by pressing or dragging along the slider's rectangle.
 //
 // value is always inside [min, max] (the two are taken in order if authored reversed) and, with
-// wholeNumbers, rounded to the nearest integer. Setting it from code raises onValueChanged when it
+// wholeNumbers, rounded to the nearest integer. A NaN or infinite value, bound or normalized value
+// is logged and changes nothing. Setting it from code raises onValueChanged when it
 // really changes, as a drag does; SetValueWithoutNotify does not.
 //
 //   slider.SetMaxValue(life);  slider.SetValue(life);   // set the range first: value is clamped
@@ -20,9 +21,7 @@ namespace engine {
 
 class RectTransform;
 
-class Slider : public Selectable,
-               public IInitializePotentialDragHandler,
-               public IDragHandler {
+class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
   SPINFORGE_COMPONENT_FULL(Slider, "Engine.Slider")
 
  public:
@@ -59,6 +58,9 @@ class Slider : public Selectable,
 
  private:
   void Set(float v, bool notify);
+  // Whether v is finite; a NaN or infinite one (a ratio with a zero total) is reported, naming the
+  // slider, the setting and the value it keeps.
+  bool Usable(float v, const char* what, float kept) const;
   float Clamp(float v) const;
   void UpdateVisuals() const;
   void MoveTo(Vec2 screen);
