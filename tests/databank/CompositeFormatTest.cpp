@@ -10,6 +10,7 @@
 #include "databank/core/AnyValue.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
+#include "support/CaseName.h"
 
 namespace ZelvoGames::Internal::DataBank {
 namespace {
@@ -81,7 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"{0}", engine::Vec2{1, 2}, "(1.00, 2.00)"},
         FormatCase{"{0:F1}", engine::Vec3{1, -2, 3.25f}, "(1.0, -2.0, 3.3)"},
         FormatCase{"{0:F0}", engine::Quat{0, 0, 0, 1}, "(0, 0, 0, 1)"}, FormatCase{"{0:F2}", "abc", "abc"},
-        FormatCase{"{0:N0}", false, "false"}));
+        FormatCase{"{0:N0}", false, "false"}),
+    [](const ::testing::TestParamInfo<FormatCase>& tc) {
+      return std::to_string(tc.index) + "_" + testing_support::CaseName(tc.param.format);
+    });
 
 struct BadCase {
   const char* format;
@@ -120,7 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"{0:F100}", 1.5, "precision in \"F100\" of the item at character 1 is more than 99"},
         BadCase{"{0:D3}", 1.5f, "needs a whole number, but the value is a float"},
         BadCase{"{0:X}", engine::Vec2{1, 2}, "needs a whole number"},
-        BadCase{"{0:F{0}}", 1, "unexpected '{' at character 5"}));
+        BadCase{"{0:F{0}}", 1, "unexpected '{' at character 5"}),
+    [](const ::testing::TestParamInfo<BadCase>& tc) {
+      return std::to_string(tc.index) + "_" + testing_support::CaseName(tc.param.format);
+    });
 
 }  // namespace
 }  // namespace ZelvoGames::Internal::DataBank

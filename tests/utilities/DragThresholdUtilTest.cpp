@@ -37,7 +37,13 @@ INSTANTIATE_TEST_SUITE_P(Densities, DragThreshold,
                          ::testing::Values(DensityCase{10, 480, 30}, DensityCase{10, 120, 10},
                                            DensityCase{10, 460, 28},  // truncated, not rounded
                                            DensityCase{10, 0, 10}, DensityCase{0, 480, 0},
-                                           DensityCase{5, 1e30f, 2147483647}));
+                                           DensityCase{5, 1e30f, 2147483647}),
+                         [](const ::testing::TestParamInfo<DensityCase>& tc) {
+                           const std::string dpi =
+                               tc.param.dpi > 1e6f ? std::string("AHugeDensity")
+                                                   : std::to_string(static_cast<int>(tc.param.dpi)) + "Dpi";
+                           return "Threshold" + std::to_string(tc.param.threshold) + "At" + dpi;
+                         });
 
 TEST(DragThresholdRule, NeedsAnEventSystemAndLeavesEverythingAloneWithoutOne) {
   testing_support::TestEngine test;

@@ -9,6 +9,7 @@
 #include "NavTestLevel.h"
 #include "engine/core/Time.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -75,7 +76,11 @@ TEST_P(WalkAndStop, GoesAroundTheForgeAtItsSpeedAndStopsAtTheStoppingDistance) {
   EXPECT_GT(arrivedFrame * kFrame, (32.8f - stopping) / agent.speed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Distances, WalkAndStop, ::testing::Values(0.0f, 3.0f));
+INSTANTIATE_TEST_SUITE_P(Distances, WalkAndStop, ::testing::Values(0.0f, 3.0f),
+                         [](const ::testing::TestParamInfo<float>& tc) {
+                           return tc.param == 0 ? std::string("NoStoppingDistance")
+                                                : "StopAt" + std::to_string(static_cast<int>(tc.param)) + "m";
+                         });
 
 struct FollowCase {
   bool updatePosition;
@@ -116,7 +121,11 @@ TEST_P(NodeFollows, PositionAndRotationOnlyWhenAskedFor) {
 
 INSTANTIATE_TEST_SUITE_P(Flags, NodeFollows,
                          ::testing::Values(FollowCase{true, true}, FollowCase{true, false},
-                                           FollowCase{false, true}, FollowCase{false, false}));
+                                           FollowCase{false, true}, FollowCase{false, false}),
+                         [](const ::testing::TestParamInfo<FollowCase>& tc) {
+                           return std::string(tc.param.updatePosition ? "Position" : "NoPosition") +
+                                  (tc.param.updateRotation ? "AndRotation" : "NorRotation");
+                         });
 
 // A character that moves its node itself and hands the position to its agent after every frame,
 // as the player and the enemies do.
@@ -140,7 +149,10 @@ TEST_P(SelfMovingCharacter, IsHeldAtTheForgeWallOnlyWhenTheAgentWritesThePositio
     EXPECT_NEAR(tr.position().x, -12 + 24, 0.01f) << "the node is the character's own";
 }
 
-INSTANTIATE_TEST_SUITE_P(UpdatePosition, SelfMovingCharacter, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(UpdatePosition, SelfMovingCharacter, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& tc) {
+                           return std::string(tc.param ? "AgentWritesThePosition" : "CharacterMovesItself");
+                         });
 
 TEST_F(Agents, WarpMovesOntoTheMeshOrChangesNothing) {
   NavMeshAgent& agent = Spawn({-15, 0, -10});

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "NavTestLevel.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(Level, NearestPoint, ::testing::Values(
     NearestCase{"on the Forge's roof",               {0, 6, 0},     2, kAll,       false, {}, 0, 0},
     NearestCase{"inside the Forge, out to its wall", {0, 0, 2},     5, kAll,       true, {0, 0, 5.5f},   kEdge,  0},
     NearestCase{"on the unreachable platform",       {-15, 3.2f, 15}, 0.5f, kAll,  true, {-15, 3, 15},   0.01f,  0},
-    NearestCase{"the floor under the platform",      {-15, 0, 15},  2, kAll,       false, {}, 0, 0}));
+    NearestCase{"the floor under the platform",      {-15, 0, 15},  2, kAll,       false, {}, 0, 0}),
+                         testing_support::NamedBy<&NearestCase::what>());
 // clang-format on
 
 using AreaMask = nav_test::LevelTest;

@@ -8,6 +8,7 @@
 #include "NavTestLevel.h"
 #include "engine/core/Quaternion.h"
 #include "engine/navigation/NavMeshAgent.h"
+#include "support/CaseName.h"
 
 namespace {
 
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                                 [](NavMeshSource& s) {
                                   s.node().transform().SetLocalScale({1, 0, 1});
                                 },
-                                "zero or invalid axis"}));
+                                "zero or invalid axis"}),
+    testing_support::NamedBy<&BadSource::what>());
 
 struct FailedBake {
   const char* what;
@@ -179,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
                      AddSource(w, root, "Ground", {}, NavMeshSourceShape::Quad).size = {20, 0, 20};
                      surface.agentHeight = 0;
                    },
-                   "agentHeight"}));
+                   "agentHeight"}),
+    testing_support::NamedBy<&FailedBake::what>());
 
 TEST(SurfaceObstacles, AFlatUnwalkablePatchCutsAHoleInTheGroundItLiesOn) {
   testing_support::TestEngine t;

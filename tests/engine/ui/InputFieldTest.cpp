@@ -3,6 +3,7 @@
 #include "UiFixture.h"
 #include "engine/ui/graphics/Text.h"
 #include "engine/ui/widgets/InputField.h"
+#include "support/CaseName.h"
 
 namespace ui_test {
 namespace {
@@ -57,7 +58,14 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{Type::IntegerNumber, "--1", "-1"}, FilterCase{Type::IntegerNumber, "1.5", "15"},
         FilterCase{Type::DecimalNumber, "-1.25", "-1.25"}, FilterCase{Type::DecimalNumber, "1.2.3", "1.23"},
         FilterCase{Type::DecimalNumber, "abc", ""},
-        FilterCase{Type::Standard, "caf\xC3\xA9 \xFF!", "caf\xC3\xA9 \xEF\xBF\xBD!"}));
+        FilterCase{Type::Standard, "caf\xC3\xA9 \xFF!", "caf\xC3\xA9 \xEF\xBF\xBD!"}),
+    [](const ::testing::TestParamInfo<FilterCase>& tc) {
+      const char* type = tc.param.type == Type::Standard        ? "Standard"
+                         : tc.param.type == Type::IntegerNumber ? "Integer"
+                                                                : "Decimal";
+      return std::string(type) + "_" + std::to_string(tc.index) + "_" +
+             testing_support::CaseName(tc.param.set);
+    });
 
 TEST_F(InputFields, TypingAndKeysEditAtTheCaretWhileFocused) {
   field->contentType = Type::IntegerNumber;

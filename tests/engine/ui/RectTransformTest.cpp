@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "engine/ui/ScreenGeometry.h"
 #include "engine/ui/layout/LayoutPass.h"
+#include "support/CaseName.h"
 #include "support/LogCapture.h"
 
 namespace ui_test {
@@ -167,7 +168,15 @@ TEST_P(CanvasScaling, ScalesFromTheReferenceResolution) {
 INSTANTIATE_TEST_SUITE_P(Match, CanvasScaling,
                          ::testing::Values(ScaleCase{0, 1170.0f / 1080}, ScaleCase{1, 2532.0f / 1920},
                                            ScaleCase{0.5f, std::sqrt(1170.0f / 1080 * 2532.0f / 1920)},
-                                           ScaleCase{7, 2532.0f / 1920}));
+                                           ScaleCase{7, 2532.0f / 1920}),
+                         [](const ::testing::TestParamInfo<ScaleCase>& tc) {
+                           // 0.5 → "Match0_5"; 7 is past the end of the range and counts as 1.
+                           std::string n = std::to_string(tc.param.match);
+                           n.erase(n.find_last_not_of('0') + 1);
+                           if (n.back() == '.') n.pop_back();
+                           for (char& c : n) c = c == '.' ? '_' : c;
+                           return "Match" + n;
+                         });
 
 TEST_F(UiTest, ConstantScaleAndBadScaleSettings) {
   canvas->constantScaleFactor = 2;

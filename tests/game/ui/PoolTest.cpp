@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -74,7 +75,13 @@ class PoolBehaviour : public ::testing::Test {
 };
 
 using PoolTypes = ::testing::Types<Pool, UIPool>;
-TYPED_TEST_SUITE(PoolBehaviour, PoolTypes);
+struct PoolTypeNames {
+  template <class T>
+  static std::string GetName(int) {
+    return std::is_same_v<T, Pool> ? "WorldPool" : "ScreenPool";
+  }
+};
+TYPED_TEST_SUITE(PoolBehaviour, PoolTypes, PoolTypeNames);
 
 TYPED_TEST(PoolBehaviour, CreationMakesInactiveCopiesNamedLikeTheirTemplatesUnderTheRightParent) {
   auto& built = this->Build({{MakeTemplate("Hit"), 2, false}, {MakeTemplate("Upgrade"), 1, false}});
