@@ -4,7 +4,7 @@
 #include <map>
 
 #include "artkit/MeshBuilder.h"
-#include "engine/animation/Matrix4x4.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Node.h"
 #include "engine/physics/HumanoidRagdoll.h"
 
@@ -255,9 +255,9 @@ void BuildBody(CharacterKind kind, PartSet& parts) {
   }
 }
 
-std::vector<engine::Matrix4x4> BindPoses(CharacterKind kind) {
-  std::vector<engine::Matrix4x4> poses;
-  for (Vec3 p : Rest(kind)) poses.push_back(engine::Matrix4x4::TRS(-p, Quat::Identity(), Vec3::One()));
+std::vector<engine::Mat4> BindPoses(CharacterKind kind) {
+  std::vector<engine::Mat4> poses;
+  for (Vec3 p : Rest(kind)) poses.push_back(engine::Mat4::Translation(-p));
   return poses;
 }
 

@@ -11,7 +11,7 @@
 #include "artkit/Character.h"
 #include "artkit/CharacterClips.h"
 #include "artkit/Palette.h"
-#include "engine/animation/Matrix4x4.h"
+#include "engine/core/Mat4.h"
 #include "engine/animation/Skeleton.h"
 #include "engine/core/Node.h"
 #include "engine/physics/HumanoidRagdoll.h"
@@ -126,7 +126,7 @@ TEST(CharacterTest, BindPosesUndoTheRestPose) {
     const auto rest = Character::RestPositions(kind);
     const auto& poses = Character::PartsOf(kind).front().mesh->bindPoses;
     for (std::size_t i = 0; i < rest.size(); ++i)
-      EXPECT_TRUE(engine::NearlyEqual(poses[i].MultiplyPoint(rest[i]), Vec3{})) << Character::BoneNames()[i];
+      EXPECT_TRUE(engine::NearlyEqual(poses[i].MultiplyPoint3x4(rest[i]), Vec3{})) << Character::BoneNames()[i];
   }
 }
 

@@ -15,6 +15,18 @@ std::size_t UpperKey(const std::vector<Key>& keys, float seconds) {
       keys.begin());
 }
 
+// Keys sorted by time, at least one: the nearest key outside them, interpolated between them.
+template <class Key, class Interpolate>
+auto SampleKeys(const std::vector<Key>& keys, float seconds, Interpolate interpolate) {
+  const std::size_t hi = UpperKey(keys, seconds);
+  if (hi == 0) return keys.front().value;
+  if (hi == keys.size()) return keys.back().value;
+  const Key& a = keys[hi - 1];
+  const Key& b = keys[hi];
+  const float span = b.time - a.time;
+  return span <= 0 ? b.value : interpolate(a.value, b.value, (seconds - a.time) / span);
+}
+
 template <class Key>
 bool SortKeys(std::vector<Key>& keys) {
   auto byTime = [](const Key& a, const Key& b) { return a.time < b.time; };
@@ -67,25 +79,11 @@ float AnimationClip::ClipTime(float t) const {
 }
 
 Quat AnimationClip::Sample(const std::vector<RotationKey>& keys, float seconds) {
-  if (keys.empty()) return Quat::Identity();
-  const std::size_t hi = UpperKey(keys, seconds);
-  if (hi == 0) return keys.front().value;
-  if (hi == keys.size()) return keys.back().value;
-  const RotationKey& a = keys[hi - 1];
-  const RotationKey& b = keys[hi];
-  const float span = b.time - a.time;
-  return span <= 0 ? b.value : Slerp(a.value, b.value, (seconds - a.time) / span);
+  return keys.empty() ? Quat::Identity() : SampleKeys(keys, seconds, [](Quat a, Quat b, float t) { return Slerp(a, b, t); });
 }
 
 Vec3 AnimationClip::Sample(const std::vector<PositionKey>& keys, float seconds) {
-  if (keys.empty()) return {};
-  const std::size_t hi = UpperKey(keys, seconds);
-  if (hi == 0) return keys.front().value;
-  if (hi == keys.size()) return keys.back().value;
-  const PositionKey& a = keys[hi - 1];
-  const PositionKey& b = keys[hi];
-  const float span = b.time - a.time;
-  return span <= 0 ? b.value : Lerp(a.value, b.value, (seconds - a.time) / span);
+  return keys.empty() ? Vec3{} : SampleKeys(keys, seconds, [](Vec3 a, Vec3 b, float t) { return Lerp(a, b, t); });
 }
 
 void AnimationClip::RootMotionDelta(float from, float to, Vec3& dp, Quat& dr) const {
@@ -128,27 +126,25 @@ void AnimationClip::RootMotionDelta(float from, float to, Vec3& dp, Quat& dr) co
 }
 
 void AnimationClip::Sanitize(std::string_view where) {
-  const std::string clipName = std::string(where) + ": clip '" + name + "'";
   if (!std::isfinite(length) || length < 0) {
-    Log::Warning(clipName + " has length " + std::to_string(length) +
-                 "; it must be 0 or more seconds, using 0");
+    Log::Warning("{}: clip '{}' has length {}; it must be 0 or more seconds, using 0", where, name, length);
     length = 0;
   }
   for (BoneCurve& c : curves) {
     const bool rotationsSorted = SortKeys(c.rotations);
     const bool positionsSorted = SortKeys(c.positions);
     if (rotationsSorted || positionsSorted)
-      Log::Warning(clipName + ", bone '" + c.bone + "': keys were not in time order; sorted them");
+      Log::Warning("{}: clip '{}', bone '{}': keys were not in time order; sorted them", where, name, c.bone);
     if (RepairRotations(c.rotations))
-      Log::Warning(clipName + ", bone '" + c.bone +
-                   "': a rotation key is zero or not finite; using identity");
+      Log::Warning("{}: clip '{}', bone '{}': a rotation key is zero or not finite; using identity", where, name,
+                   c.bone);
   }
   const bool rootRotationsSorted = SortKeys(rootRotations);
   const bool rootPositionsSorted = SortKeys(rootPositions);
   if (rootRotationsSorted || rootPositionsSorted)
-    Log::Warning(clipName + ": root motion keys were not in time order; sorted them");
+    Log::Warning("{}: clip '{}': root motion keys were not in time order; sorted them", where, name);
   if (RepairRotations(rootRotations))
-    Log::Warning(clipName + ": a root rotation key is zero or not finite; using identity");
+    Log::Warning("{}: clip '{}': a root rotation key is zero or not finite; using identity", where, name);
 }
 
 }  // namespace engine

@@ -56,7 +56,7 @@ class SkinnedMeshRenderer final : public Renderer {
   void SetRootBone(const Handle<Node>& bone) { m_rootBone = bone; }
 
   // Bind poses that make the current bone pose the rest pose (see SkinnedMeshData).
-  std::vector<Matrix4x4> ComputeBindPoses() const;
+  std::vector<Mat4> ComputeBindPoses() const;
 
   // The mesh as the bones pose it now. False (out emptied) when there is no mesh.
   bool BakeMesh(PosedMesh& out, Space space = Space::Local) const;

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/rendering/Camera.h"
-#include "engine/rendering/Screen.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/rendering/Screen.h"
 #include "engine/rendering/TrailRenderer.h"
 #include "engine/rendering/UiDrawList.h"
 
@@ -38,6 +39,13 @@ float Determinant3x3(const Mat4& m) {
          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
+void ReportBadWorldCanvas(std::uint32_t canvas) {
+  Log::WarningOnce(
+      "world-space UI list: canvas {} names commands, indices or vertices outside the list; those triangles are "
+      "left out",
+      canvas);
+}
+
 void WriteMatrix(Texel* out, const Mat4& m) {
   const float* d = m.data();
   for (int c = 0; c < 4; ++c) out[c] = {d[c * 4], d[c * 4 + 1], d[c * 4 + 2], d[c * 4 + 3]};
@@ -45,9 +53,9 @@ void WriteMatrix(Texel* out, const Mat4& m) {
 
 }  // namespace
 
-std::vector<Camera*> FrameBuilder::DrawOrder() {
-  std::vector<Camera*> order = Camera::allCameras();
-  if (Camera* current = Camera::current()) {
+std::vector<Camera*> FrameBuilder::DrawOrder(const World& world) {
+  std::vector<Camera*> order = Camera::allCameras(world);
+  if (Camera* current = Camera::current(world)) {
     auto it = std::find(order.begin(), order.end(), current);
     if (it != order.end()) std::rotate(it, it + 1, order.end());
   }
@@ -55,14 +63,33 @@ std::vector<Camera*> FrameBuilder::DrawOrder() {
 }
 
 void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawList* ui) {
+  if (Engine::HasCurrent()) {
+    Build(Engine::Current().world(), out, width, height, ui);
+    return;
+  }
+  Begin(out, width, height, ui);
+  WarnWithoutCameras(true);
+}
+
+void FrameBuilder::Begin(RenderFrame& out, int width, int height, const UiDrawList* ui) {
   out.Clear();
   out.ui = ui;
   out.width = std::max(width, 1);
   out.height = std::max(height, 1);
   Screen::SetSize(out.width, out.height);
-
   out.light = FrameLighting{};
-  if (Light* sun = Light::sun()) {
+}
+
+void FrameBuilder::WarnWithoutCameras(bool none) {
+  // Said once per stretch without cameras: a black picture is otherwise a puzzle.
+  if (none && !m_warnedNoCamera)
+    Log::Warning("nothing to draw: no enabled camera in the scene; add a Camera component (tagged MainCamera)");
+  m_warnedNoCamera = none;
+}
+
+void FrameBuilder::Build(const World& world, RenderFrame& out, int width, int height, const UiDrawList* ui) {
+  Begin(out, width, height, ui);
+  if (Light* sun = Light::sun(world)) {
     const float k = sun->intensity();
     const Color c = sun->color();
     out.light.direction = sun->transform().forward().Normalized();
@@ -74,7 +101,7 @@ void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawLi
   // Pose every drawable once per frame, whatever the number of cameras that see it.
   m_visible.clear();
   m_palette.clear();
-  for (Renderer* r : Renderer::allRenderers()) {
+  for (Renderer* r : Renderer::allRenderers(world)) {
     if (!r->isVisible()) continue;
     Visible v;
     v.renderer = r;
@@ -91,15 +118,12 @@ void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawLi
     m_visible.push_back(std::move(v));
   }
 
-  const std::vector<Camera*> cameras = DrawOrder();
-  // Said once per stretch without cameras: a black picture is otherwise a puzzle.
-  if (cameras.empty() && !m_warnedNoCamera)
-    Log::Warning("nothing to draw: no enabled camera in the scene; add a Camera component (tagged MainCamera)");
-  m_warnedNoCamera = cameras.empty();
-  for (Camera* camera : cameras) BuildPass(out, *camera);
+  const std::vector<Camera*> cameras = DrawOrder(world);
+  WarnWithoutCameras(cameras.empty());
+  for (Camera* camera : cameras) BuildPass(world, out, *camera);
 }
 
-void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
+void FrameBuilder::BuildPass(const World& world, RenderFrame& frame, Camera& camera) {
   const ViewportRect px = camera.pixelRect();
   if (px.width < 1 || px.height < 1) return;
   CameraPass& pass = frame.passes.emplace_back();
@@ -184,7 +208,7 @@ void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
                    [&](std::uint32_t a, std::uint32_t b) { return batchDistance[a] > batchDistance[b]; });
   for (std::uint32_t b : blendedOrder) pass.blended.push_back(batches[b]);
 
-  AddEffects(frame, pass, camera);
+  AddEffects(world, frame, pass, camera);
   AddWorldUi(frame, pass, frustum);
 }
 
@@ -205,11 +229,12 @@ void FrameBuilder::AddWorldUi(RenderFrame& frame, CameraPass& pass, const Frustu
   });
   const auto vertexCount = static_cast<std::uint32_t>(world.vertices.size());
   auto& indices = frame.worldUiIndices;
-  bool bad = false;
   for (const auto& [distance, ci] : m_worldOrder) {
     const UiWorldCanvas& c = world.canvases[ci];
+    // Only a hand-made list can get here (the UI builder writes sound ones).
+    bool bad = false;
     if (c.firstCommand > world.commands.size() || c.commandCount > world.commands.size() - c.firstCommand) {
-      bad = true;
+      ReportBadWorldCanvas(ci);
       continue;
     }
     ++pass.worldCanvases;
@@ -242,14 +267,11 @@ void FrameBuilder::AddWorldUi(RenderFrame& frame, CameraPass& pass, const Frustu
       }
       pass.worldUi.push_back({cmd.texture, first, count});
     }
+    if (bad) ReportBadWorldCanvas(ci);
   }
-  // Only a hand-made list can get here (the UI builder writes sound ones); say it once.
-  if (bad && !m_warnedWorldUi)
-    Log::Warning("world-space UI list has commands or indices outside its vertex list; those triangles are left out");
-  m_warnedWorldUi = m_warnedWorldUi || bad;
 }
 
-void FrameBuilder::AddEffects(RenderFrame& frame, CameraPass& pass, Camera& camera) {
+void FrameBuilder::AddEffects(const World& world, RenderFrame& frame, CameraPass& pass, Camera& camera) {
   auto& verts = frame.effectVertices;
   const Frustum frustum = camera.frustum();
 
@@ -272,7 +294,7 @@ void FrameBuilder::AddEffects(RenderFrame& frame, CameraPass& pass, Camera& came
   }
 
   const Vec3 right = camera.transform().right(), up = camera.transform().up();
-  for (ParticleSystem* ps : ParticleSystem::allSystems()) {
+  for (ParticleSystem* ps : ParticleSystem::allSystems(world)) {
     if (ps->particleCount() == 0) continue;
     const auto first = static_cast<std::uint32_t>(verts.size());
     for (const Particle& p : ps->particles()) {
@@ -286,7 +308,7 @@ void FrameBuilder::AddEffects(RenderFrame& frame, CameraPass& pass, Camera& came
       pass.effects.push_back({EffectKind::Particle, first, static_cast<std::uint32_t>(verts.size()) - first});
   }
 
-  for (TrailRenderer* trail : TrailRenderer::allTrails()) {
+  for (TrailRenderer* trail : TrailRenderer::allTrails(world)) {
     const auto& pts = trail->points();
     if (pts.size() < 2) continue;
     const auto first = static_cast<std::uint32_t>(verts.size());

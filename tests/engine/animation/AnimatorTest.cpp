@@ -3,7 +3,9 @@
 // reaching the bones.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "AnimationFixture.h"
 
@@ -162,6 +164,22 @@ TEST_F(AnimatorStates, UnknownNamesAreReportedOnceAndChangeNothing) {
   animator->SetFloat("Spinning", 1);
   EXPECT_EQ(WarningsWith({"SetFloat", "'Spinning'", "bool"}), 1);
   EXPECT_FALSE(animator->GetBool("Spinning"));
+}
+
+// An endless or NaN speed would make every clip time NaN and with it every bone's rotation.
+TEST_F(AnimatorStates, NonFiniteSpeedIsReportedOnceAndKeepsThePose) {
+  animator->SetSpeed(2);
+  engine::Log::ForgetOnce();
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (int frame = 0; frame < 3; ++frame) animator->SetSpeed(bad);
+  EXPECT_FLOAT_EQ(animator->speed(), 2);
+  EXPECT_EQ(WarningsWith({"Animator on 'Character'", "speed nan"}), 1);
+  EXPECT_EQ(WarningsWith({"Animator on 'Character'", "speed inf"}), 1);
+  animator->SetSpeed(-1);
+  EXPECT_FLOAT_EQ(animator->speed(), 0) << "negative speeds still stop the clock, quietly";
+  Frames(2);
+  const Quat pose = spine->transform().localRotation();
+  EXPECT_TRUE(std::isfinite(pose.x) && std::isfinite(pose.w));
 }
 
 TEST_F(AnimationTest, BadControllerPartsAreReportedAndSkipped) {

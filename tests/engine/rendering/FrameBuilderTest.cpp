@@ -9,6 +9,7 @@
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/Screen.h"
 #include "engine/rendering/TrailRenderer.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
 namespace render_test {
@@ -213,6 +214,86 @@ TEST_F(FrameBuilderTest, ParticlesAndTrailsBecomeOneBatchPerSystem) {
   const EffectVertex* ribbon = frame.effectVertices.data() + pass.effects[1].firstVertex;
   EXPECT_FLOAT_EQ(ribbon[0].color.a, trail.endColor.a);
   EXPECT_FLOAT_EQ(ribbon[pass.effects[1].vertexCount - 1].color.a, trail.startColor.a);
+}
+
+
+// Two engines alive at once (a test and its fixture, a benchmark and a preview): each world's frame
+// holds its own cameras, renderers, sun and effects, and the lookups without a world read the
+// current engine's (the one made last, then the first again once it is gone).
+TEST(FrameBuilderWorldsTest, EachWorldsFrameSeesOnlyItsOwnCamerasRenderersAndEffects) {
+  Material grey{"Grey", {0.5f, 0.5f, 0.5f, 1}};
+  auto cube = MeshShapes::Box({1, 1, 1});
+  FrameBuilder builder;
+  RenderFrame frame;
+  {
+    testing_support::TestEngine first;
+    Camera& firstCamera = AddCamera(first.world(), {0, 0, -10}, {0, 0, 0});
+    firstCamera.SetClearFlags(CameraClearFlags::SolidColor);
+    AddSun(first.world()).SetIntensity(2);
+    for (int i = 0; i < 3; ++i) AddMesh(first.world(), cube, grey, {static_cast<float>(i), 0, 0});
+    auto& sparks = first.world().CreateNode("Fx").AddComponent<ParticleSystem>();
+    sparks.playWhenCreated = false;
+    sparks.startLifetime = 10;
+    sparks.Emit(4);
+    first.Step();
+
+    auto second = std::make_unique<testing_support::TestEngine>();
+    Camera& secondCamera = AddCamera(second->world(), {0, 0, -10}, {0, 0, 0});
+    Camera& secondOverlay = AddCamera(second->world(), {0, 0, -10}, {0, 0, 0}, "Untagged");
+    secondOverlay.SetDepth(5);
+    for (int i = 0; i < 7; ++i) AddMesh(second->world(), cube, grey, {static_cast<float>(i) - 3, 1, 0});
+    second->Step();
+
+    struct Expected {
+      World* world;
+      Camera* main;
+      std::size_t passes;
+      std::uint32_t instances;
+      std::size_t effects;
+      bool lit;  // a sun of intensity 2
+    };
+    const Expected cases[] = {
+        {&first.world(), &firstCamera, 1, 3, 1, true},
+        {&second->world(), &secondCamera, 2, 7, 0, false},
+    };
+    for (const Expected& c : cases) {
+      builder.Build(*c.world, frame, 640, 360);
+      ASSERT_EQ(frame.passes.size(), c.passes);
+      EXPECT_EQ(Camera::main(*c.world), c.main);
+      EXPECT_EQ(Camera::current(*c.world), c.main);
+      for (const CameraPass& pass : frame.passes) {
+        ASSERT_EQ(pass.opaque.size(), 1u);
+        EXPECT_EQ(pass.opaque[0].instanceCount, c.instances);
+        EXPECT_EQ(pass.effects.size(), c.effects);
+      }
+      EXPECT_EQ(Light::sun(*c.world) != nullptr, c.lit);
+      EXPECT_EQ(frame.light.color.r > 1.0f, c.lit);
+    }
+    // The newest engine is current: the lookups without a world read its scene.
+    EXPECT_EQ(Camera::main(), &secondCamera);
+    EXPECT_EQ(Light::sun(), nullptr);
+    // Choosing a camera for the screen of one world leaves the other's alone.
+    Camera::SetCurrent(&secondOverlay);
+    EXPECT_EQ(Camera::current(second->world()), &secondOverlay);
+    EXPECT_EQ(Camera::current(first.world()), &firstCamera);
+
+    second.reset();
+    EXPECT_EQ(Camera::main(), &firstCamera);
+    builder.Build(frame, 640, 360);  // the current engine's world, the first again
+    ASSERT_EQ(frame.passes.size(), 1u);
+    EXPECT_EQ(frame.passes[0].clearFlags, CameraClearFlags::SolidColor);
+  }
+  // No engine at all: a frame of the asked size with nothing in it.
+  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::current(), nullptr);
+  EXPECT_TRUE(Camera::allCameras().empty());
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  builder.Build(frame, 320, 200);
+  EXPECT_TRUE(frame.passes.empty());
+  EXPECT_EQ(frame.width, 320);
+  EXPECT_EQ(frame.height, 200);
+  EXPECT_NE(log.All().find("no enabled camera"), std::string::npos);
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

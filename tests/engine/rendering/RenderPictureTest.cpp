@@ -261,7 +261,7 @@ TEST_F(RenderPictureTest, SkinnedVerticesFollowTheirUsableInfluences) {
       data.boneWeights.push_back(bw);
     }
     data.triangles = box->triangles;
-    data.bindPoses = {Matrix4x4::Identity(), Matrix4x4::Identity()};  // mesh space = each bone's space
+    data.bindPoses = {Mat4::Identity(), Mat4::Identity()};  // mesh space = each bone's space
     auto& skinned = root.AddComponent<SkinnedMeshRenderer>();
     skinned.SetBones({Handle<Node>(left), Handle<Node>(right)});
     skinned.SetMesh(data);

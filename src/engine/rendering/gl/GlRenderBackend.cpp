@@ -196,8 +196,8 @@ void GlRenderBackend::EnsureTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::Error("offscreen picture of " + std::to_string(width) + "x" + std::to_string(height) +
-               " pixels could not be made; try a smaller --width/--height");
+    Log::Error("offscreen picture of {}x{} pixels could not be made; try a smaller --width/--height", width,
+               height);
 }
 
 const GlRenderBackend::GpuMesh* GlRenderBackend::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -499,8 +499,8 @@ unsigned GlRenderBackend::UiTextureFor(const RenderFrame& frame, int id, bool& c
   if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < texel * t->width * t->height) {
     auto [it, added] = m_uiTextures.try_emplace(id);
     if (added)
-      Log::Warning("UI texture " + std::to_string(id) + (t ? " ('" + t->name + "')" : std::string()) +
-                   " is missing or smaller than its size says; drawing it plain white");
+      Log::Warning("UI texture {}{} is missing or smaller than its size says; drawing it plain white", id,
+                   t ? fmt::format(" ('{}')", t->name) : std::string());
     return m_whiteTexture;
   }
   UiTextureEntry& entry = m_uiTextures[id];
