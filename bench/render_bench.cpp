@@ -209,7 +209,7 @@ void BM_BuildAndSubmitFrame(benchmark::State& state) {
     s.Animate();
     const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
-    s.pipeline->Render(kWidth, kHeight);
+    s.pipeline->Render(s.engine->world(), kWidth, kHeight);
     const auto end = std::chrono::steady_clock::now();
     cpu += ThreadSeconds() - cpuStart;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -233,7 +233,7 @@ void BM_BuildFrameOnly(benchmark::State& state) {
   for (auto _ : state) {
     s.Animate();
     const auto start = std::chrono::steady_clock::now();
-    builder.Build(frame, kWidth, kHeight);
+    builder.Build(s.engine->world(), frame, kWidth, kHeight);
     frame.ui = &s.hud;
     null.Submit(frame);
     const auto end = std::chrono::steady_clock::now();
@@ -303,7 +303,7 @@ void BM_BuildAndSubmitWithLifeBars(benchmark::State& state) {
     BuildUiDrawList(ui);
     AppendHud(ui, s.hud);
     uiCpu += ThreadSeconds() - cpuStart;
-    s.pipeline->Render(kWidth, kHeight);
+    s.pipeline->Render(s.engine->world(), kWidth, kHeight);
     const auto end = std::chrono::steady_clock::now();
     cpu += ThreadSeconds() - cpuStart;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -326,7 +326,7 @@ RenderFrame CrowdFrame(int characters) {
   Scene& s = TheScene();
   FrameBuilder builder;
   RenderFrame frame;
-  builder.Build(frame, kWidth, kHeight);
+  builder.Build(s.engine->world(), frame, kWidth, kHeight);
   frame.ui = &s.hud;
   const auto keep = static_cast<std::uint32_t>(characters);
   for (CameraPass& pass : frame.passes) {
@@ -373,7 +373,7 @@ void BM_WholeFrameWithReadback(benchmark::State& state) {
   PixelImage image;
   for (auto _ : state) {
     s.Animate();
-    s.pipeline->Render(kWidth, kHeight);
+    s.pipeline->Render(s.engine->world(), kWidth, kHeight);
     s.pipeline->ReadPixels(image);
   }
   state.counters["draw_calls"] = s.pipeline->stats().drawCalls;

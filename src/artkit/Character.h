@@ -11,7 +11,8 @@
 //
 // The rest pose stands on the rig root's origin facing +Z, right hand towards +X, arms hanging;
 // every bone's rest rotation is the identity, so clip rotations are turns away from that pose.
-// Meshes are built once per kind and process and shared. Skinned mesh data carries no vertex
+// Meshes are built once per kind and process and shared by every world (a process-wide cache of
+// immutable assets). Skinned mesh data carries no vertex
 // colours, so a character is a few skinned parts of one material each; the first part is always
 // "Body" (clothing or hide: the part an enemy's difficulty material replaces).
 //

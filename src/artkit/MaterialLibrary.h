@@ -6,7 +6,8 @@
 //   renderer.SetSharedMaterial(artkit::MaterialLibrary::Get(artkit::ArtMaterial::VertexColor));
 //   enemyBody.SetSharedMaterial(artkit::MaterialLibrary::Difficulty(2));  // HARD
 //
-// Lifetime: process (the materials are never destroyed). Threading: main thread only.
+// Lifetime: process (the materials are never destroyed), shared by every world like any asset.
+// Threading: main thread only.
 
 #include <vector>
 

@@ -189,14 +189,20 @@ void MeshBuilder::Append(const MeshBuilder& other) {
   }
 }
 
+std::vector<int> MeshBuilder::Triangles() const {
+  // Every triangle has its own three vertices (flat shading), in order.
+  std::vector<int> triangles(m_positions.size());
+  for (std::size_t i = 0; i < triangles.size(); ++i) triangles[i] = static_cast<int>(i);
+  return triangles;
+}
+
 engine::Mesh MeshBuilder::ToMesh(std::string name) const {
   engine::Mesh mesh;
   mesh.name = std::move(name);
   mesh.vertices = m_positions;
   mesh.normals = m_normals;
   mesh.colors = m_colors;
-  mesh.triangles.resize(m_positions.size());
-  for (std::size_t i = 0; i < m_positions.size(); ++i) mesh.triangles[i] = static_cast<int>(i);
+  mesh.triangles = Triangles();
   return mesh;
 }
 
@@ -209,8 +215,7 @@ engine::SkinnedMeshData MeshBuilder::ToSkinned() const {
   data.vertices = m_positions;
   data.normals = m_normals;
   data.boneWeights = m_weights;
-  data.triangles.resize(m_positions.size());
-  for (std::size_t i = 0; i < m_positions.size(); ++i) data.triangles[i] = static_cast<int>(i);
+  data.triangles = Triangles();
   return data;
 }
 

@@ -65,6 +65,7 @@ class MeshBuilder {
 
  private:
   engine::Vec3 Place(engine::Vec3 p) const;
+  std::vector<int> Triangles() const;
   void Emit(engine::Vec3 worldA, engine::Vec3 worldB, engine::Vec3 worldC, engine::Color color,
             const engine::BoneWeight& weight);
 

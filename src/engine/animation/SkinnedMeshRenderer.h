@@ -2,6 +2,8 @@
 // SkinnedMeshRenderer: a mesh deformed by bones. Holds the (shared) mesh data and the bone nodes.
 // It is a Renderer: drawing skins on the GPU from the bone palette (AppendBoneMatrices), and all
 // renderers sharing one SkinnedMeshData share one GPU mesh, so a crowd of one kind is one draw.
+// Those meshes sit in a process-wide cache of immutable assets (shared by every world, each entry
+// dropped once its geometry is gone).
 // BakeMesh skins on the CPU for whoever needs the posed geometry now (the slicer, picking).
 //
 //   auto& body = node.AddComponent<SkinnedMeshRenderer>();

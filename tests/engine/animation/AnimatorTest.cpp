@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                          a.ResetTrigger("HitForge");
                        },
                        3, "Idle"}),
-    [](const ::testing::TestParamInfo<TransitionCase>& tc) { return "Case" + std::to_string(tc.index); });
+    [](const ::testing::TestParamInfo<TransitionCase>& tc) { return CaseName(tc.param.label); });
 
 TEST_F(AnimatorStates, FallingBackWhenConditionsClear) {
   animator->SetFloat("Velocity", 3);

@@ -23,7 +23,7 @@ class FrameBuilderTest : public ::testing::Test {
   }
   const RenderFrame& Build(int width = 1280, int height = 720) {
     te.Step();
-    builder.Build(frame, width, height);
+    builder.Build(te.world(), frame, width, height);
     return frame;
   }
 
@@ -203,7 +203,7 @@ TEST_F(FrameBuilderTest, ParticlesAndTrailsBecomeOneBatchPerSystem) {
     trail.Sample(i * 0.1);
   }
   te.Step();
-  builder.Build(frame, 640, 360);
+  builder.Build(w, frame, 640, 360);
   const CameraPass& pass = frame.passes.at(0);
   ASSERT_EQ(pass.effects.size(), 2u);
   EXPECT_EQ(pass.effects[0].kind, EffectKind::Particle);

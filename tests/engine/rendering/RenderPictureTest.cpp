@@ -39,7 +39,7 @@ class RenderPictureTest : public ::testing::Test {
   PixelImage Draw(const UiDrawList* ui = nullptr) {
     te.Step();
     pipeline->SetUi(ui, nullptr);
-    pipeline->Render(kWidth, kHeight);
+    pipeline->Render(te.world(), kWidth, kHeight);
     PixelImage image;
     EXPECT_TRUE(pipeline->ReadPixels(image));
     return image;

@@ -79,9 +79,9 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   }
   if (!m_mesh.Build("mesh", gl::kMeshVertex, gl::kMeshFragment, m_gles, error) ||
       !m_sky.Build("sky", gl::kSkyVertex, gl::kSkyFragment, m_gles, error) ||
-      !m_effect.Build("effect", gl::kEffectVertex, gl::kEffectFragment, m_gles, error) ||
+      !m_effect.Build("effect", gl::kWorldVertex, gl::kEffectFragment, m_gles, error) ||
       !m_ui.Build("ui", gl::kUiVertex, gl::kUiFragment, m_gles, error) ||
-      !m_worldUi.Build("world ui", gl::kWorldUiVertex, gl::kWorldUiFragment, m_gles, error))
+      !m_worldUi.Build("world ui", gl::kWorldVertex, gl::kUiFragment, m_gles, error, gl::kWorldUiVariant))
     return false;
 
   glGenVertexArrays(1, &m_emptyVao);
