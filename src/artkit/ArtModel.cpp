@@ -83,13 +83,14 @@ bool ArtModel::Build() {
   if (!attached()) return false;
   if (built()) return true;
   if (std::find(kModels.begin(), kModels.end(), model) == kModels.end()) {
-    engine::Log::Warning("ArtModel on '{}': unknown model '{}'; set 'model' to one of: {}", node().name(), model,
-                         ValidNames());
+    engine::Log::Warning("ArtModel on '{}': unknown model '{}'; set 'model' to one of: {}", node().name(),
+                         model, ValidNames());
     return false;
   }
   if (difficulty < -1 || difficulty > 3) {
     engine::Log::Warning(
-        "ArtModel on '{}': difficulty {} is out of range; use 0..3 (NORMAL..BOSS) or -1 for the player. Using {}",
+        "ArtModel on '{}': difficulty {} is out of range; use 0..3 (NORMAL..BOSS) or -1 for the player. "
+        "Using {}",
         node().name(), difficulty, std::clamp(difficulty, -1, 3));
     difficulty = std::clamp(difficulty, -1, 3);
   }
@@ -173,10 +174,11 @@ void ArtModel::AttachToBone() {
     }
     break;
   }
-  engine::Log::Warning("ArtModel on '{}': no bone '{}' in a character model above it; place it under a node with "
-                       "a character ArtModel (Humanoid, Brute, Runner, Boss) and name one of its bones, e.g. "
-                       "WeaponSocket",
-                       node().name(), attachToBone);
+  engine::Log::Warning(
+      "ArtModel on '{}': no bone '{}' in a character model above it; place it under a node with "
+      "a character ArtModel (Humanoid, Brute, Runner, Boss) and name one of its bones, e.g. "
+      "WeaponSocket",
+      node().name(), attachToBone);
 }
 
 Node* ArtModel::Bone(std::string_view name) const {

@@ -70,7 +70,7 @@ class Character {
   struct Part {
     std::string_view name;  // node name of its renderer: "Body", "Skin", "Hair", ...
     std::shared_ptr<const engine::SkinnedMeshData> mesh;
-    ArtMaterial material;   // its shared material in the MaterialLibrary
+    ArtMaterial material;  // its shared material in the MaterialLibrary
   };
   // Built on first use and kept for the process; bind poses match RestPositions. Body first.
   static const std::vector<Part>& PartsOf(CharacterKind kind);

@@ -36,7 +36,7 @@ void Fade(ParticleSystem& s, Color from, Color to) {
 
 void Effects::Confetti(ParticleSystem& s, int colorIndex) {
   static const Color kColors[kConfettiColorCount] = {
-      palette::FromSrgb(240, 70, 90),  palette::FromSrgb(255, 200, 40), palette::FromSrgb(60, 200, 120),
+      palette::FromSrgb(240, 70, 90),  palette::FromSrgb(255, 200, 40),  palette::FromSrgb(60, 200, 120),
       palette::FromSrgb(70, 150, 240), palette::FromSrgb(200, 100, 230), palette::FromSrgb(255, 140, 40)};
   const int i = ((colorIndex % kConfettiColorCount) + kConfettiColorCount) % kConfettiColorCount;
   OneShot(s, 0.5f, 30);

@@ -16,6 +16,7 @@
 namespace artkit {
 
 enum class ArtMaterial {
+  // clang-format off
   VertexColor,  // white and lit: the mesh's own vertex colours show as they are
   Skin,
   Shirt,        // the player's clothing
@@ -34,6 +35,7 @@ enum class ArtMaterial {
   Confetti,     // white, unlit: particles bring their own colours
   SpawnMarker,  // the spawn ring: unlit, so it reads the same under any light
   Count
+  // clang-format on
 };
 
 class MaterialLibrary {

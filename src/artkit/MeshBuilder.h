@@ -27,7 +27,8 @@ namespace artkit {
 class MeshBuilder {
  public:
   // Placement of the primitives that follow: scale, then rotate, then translate.
-  void SetTransform(engine::Vec3 position, engine::Quat rotation = {}, engine::Vec3 scale = engine::Vec3::One());
+  void SetTransform(engine::Vec3 position, engine::Quat rotation = {},
+                    engine::Vec3 scale = engine::Vec3::One());
   void ResetTransform() { SetTransform({}); }
   void SetColor(engine::Color color) { m_color = color; }
   // The bone (index into the renderer's bone list) that new vertices follow with full weight.

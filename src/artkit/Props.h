@@ -27,9 +27,9 @@ namespace artkit {
 
 class Props {
  public:
-  static constexpr float kGroundSize = 120.0f;       // metres, edge of the square
-  static constexpr float kSpawnRingRadius = 30.0f;   // metres, where the enemy groups drop
-  static constexpr int kTreeStyles = 2;              // pine, round
+  static constexpr float kGroundSize = 120.0f;      // metres, edge of the square
+  static constexpr float kSpawnRingRadius = 30.0f;  // metres, where the enemy groups drop
+  static constexpr int kTreeStyles = 2;             // pine, round
 
   static std::shared_ptr<const engine::Mesh> Forge();
   static std::shared_ptr<const engine::Mesh> Hammer();

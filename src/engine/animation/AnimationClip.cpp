@@ -79,11 +79,13 @@ float AnimationClip::ClipTime(float t) const {
 }
 
 Quat AnimationClip::Sample(const std::vector<RotationKey>& keys, float seconds) {
-  return keys.empty() ? Quat::Identity() : SampleKeys(keys, seconds, [](Quat a, Quat b, float t) { return Slerp(a, b, t); });
+  return keys.empty() ? Quat::Identity()
+                      : SampleKeys(keys, seconds, [](Quat a, Quat b, float t) { return Slerp(a, b, t); });
 }
 
 Vec3 AnimationClip::Sample(const std::vector<PositionKey>& keys, float seconds) {
-  return keys.empty() ? Vec3{} : SampleKeys(keys, seconds, [](Vec3 a, Vec3 b, float t) { return Lerp(a, b, t); });
+  return keys.empty() ? Vec3{}
+                      : SampleKeys(keys, seconds, [](Vec3 a, Vec3 b, float t) { return Lerp(a, b, t); });
 }
 
 void AnimationClip::RootMotionDelta(float from, float to, Vec3& dp, Quat& dr) const {
@@ -136,8 +138,8 @@ void AnimationClip::Sanitize(std::string_view where) {
     if (rotationsSorted || positionsSorted)
       Log::Warning("{}: clip '{}', bone '{}': keys were not in time order; sorted them", where, name, c.bone);
     if (RepairRotations(c.rotations))
-      Log::Warning("{}: clip '{}', bone '{}': a rotation key is zero or not finite; using identity", where, name,
-                   c.bone);
+      Log::Warning("{}: clip '{}', bone '{}': a rotation key is zero or not finite; using identity", where,
+                   name, c.bone);
   }
   const bool rootRotationsSorted = SortKeys(rootRotations);
   const bool rootPositionsSorted = SortKeys(rootPositions);

@@ -78,7 +78,8 @@ const AnimatorController& Animator::controller() const {
 }
 
 std::string Animator::Where() const {
-  return attached() ? fmt::format("Animator on '{}'", node().name()) : std::string("Animator (not on a node)");
+  return attached() ? fmt::format("Animator on '{}'", node().name())
+                    : std::string("Animator (not on a node)");
 }
 
 void Animator::WarnOnce(int hash, const std::string& message) const {
@@ -117,7 +118,8 @@ void Animator::Build() {
   for (const AnimatorParameter& p : m_controller->parameters) {
     const int hash = StringToHash(p.name);
     if (p.name.empty() || FindParameter(hash) >= 0) {
-      Log::Warning("{}: parameter '{}' is {}; ignored", where, p.name, p.name.empty() ? "unnamed" : "declared twice");
+      Log::Warning("{}: parameter '{}' is {}; ignored", where, p.name,
+                   p.name.empty() ? "unnamed" : "declared twice");
       continue;
     }
     const float value = p.type == AnimatorParameterType::Float  ? p.defaultFloat
@@ -146,8 +148,8 @@ void Animator::Build() {
     std::vector<Transition> anyState, fromState;
     for (std::size_t ti = 0; ti < src.transitions.size(); ++ti) {
       const AnimatorTransition& t = src.transitions[ti];
-      const std::string tat =
-          fmt::format("{}, transition {} ('{}' -> '{}')", at, ti, t.from.empty() ? "any state" : t.from, t.to);
+      const std::string tat = fmt::format("{}, transition {} ('{}' -> '{}')", at, ti,
+                                          t.from.empty() ? "any state" : t.from, t.to);
       Transition out;
       out.from = t.from.empty() ? -1 : FindState(layer, StringToHash(t.from));
       out.to = FindState(layer, StringToHash(t.to));
@@ -173,7 +175,8 @@ void Animator::Build() {
         out.conditions.push_back({pi, c.mode, c.threshold});
       }
       if (ok && t.conditions.empty() && !t.hasExitTime) {
-        Log::Warning("{}: has neither conditions nor an exit time, so it would fire every frame; ignored", tat);
+        Log::Warning("{}: has neither conditions nor an exit time, so it would fire every frame; ignored",
+                     tat);
         ok = false;
       }
       if (!ok) continue;
@@ -218,9 +221,10 @@ void Animator::BindBones() {
       for (std::size_t ci = 0; ci < clip.curves.size(); ++ci) {
         Node* bone = Skeleton::FindBone(node(), clip.curves[ci].bone);
         if (!bone) {
-          Log::Warning("{}, layer {}, state '{}': clip '{}' names bone '{}', which is not below '{}'; that curve is "
-                       "ignored",
-                       Where(), li, state.source->name, clip.name, clip.curves[ci].bone, node().name());
+          Log::Warning(
+              "{}, layer {}, state '{}': clip '{}' names bone '{}', which is not below '{}'; that curve is "
+              "ignored",
+              Where(), li, state.source->name, clip.name, clip.curves[ci].bone, node().name());
           continue;
         }
         int index = -1;
@@ -253,8 +257,8 @@ Animator::Parameter* Animator::Writable(int hash, AnimatorParameterType type, co
   if (i < 0) {
     // Built only here: parameters are written every frame, and the message is for mistakes.
     const std::string label = name.empty() ? fmt::format("with id {}", hash) : fmt::format("'{}'", name);
-    WarnOnce(hash, fmt::format("{}: {} on parameter {}, which the controller does not have", Where(), operation,
-                               label));
+    WarnOnce(hash, fmt::format("{}: {} on parameter {}, which the controller does not have", Where(),
+                               operation, label));
     return nullptr;
   }
   Parameter& p = m_parameters[i];

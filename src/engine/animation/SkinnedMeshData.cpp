@@ -31,7 +31,8 @@ std::vector<std::string> SkinnedMeshData::Problems(std::size_t boneCount) const 
     out.push_back(fmt::format("{} triangle indices is not a multiple of 3", triangles.size()));
   for (std::size_t i = 0; i < triangles.size(); ++i)
     if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= n) {
-      out.push_back(fmt::format("triangle {} names vertex {} but there are {} vertices", i / 3, triangles[i], n));
+      out.push_back(
+          fmt::format("triangle {} names vertex {} but there are {} vertices", i / 3, triangles[i], n));
       break;
     }
   return out;

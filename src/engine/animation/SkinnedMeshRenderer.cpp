@@ -73,12 +73,13 @@ std::shared_ptr<const Mesh> SharedGpuMesh(const std::shared_ptr<const SkinnedMes
 }
 
 std::shared_ptr<const SkinnedMeshRenderer::DrawData> MakeDrawData(const SkinnedMeshData& data,
-                                                                 std::shared_ptr<const Mesh> gpu) {
+                                                                  std::shared_ptr<const Mesh> gpu) {
   auto out = std::make_shared<SkinnedMeshRenderer::DrawData>();
   out->mesh = std::move(gpu);
   const std::size_t bones = data.bindPoses.size();
   out->bonePivot.resize(bones);
-  for (std::size_t b = 0; b < bones; ++b) out->bonePivot[b] = data.bindPoses[b].AffineInverse().MultiplyPoint3x4({});
+  for (std::size_t b = 0; b < bones; ++b)
+    out->bonePivot[b] = data.bindPoses[b].AffineInverse().MultiplyPoint3x4({});
   out->boneRadius.assign(bones, 0.0f);
   std::vector<Vec3> unweighted;
   for (std::size_t v = 0; v < data.vertices.size(); ++v) {
@@ -155,9 +156,10 @@ void SkinnedMeshRenderer::ReportProblemsOnce() const {
   for (const std::string& p : m_mesh->Problems(m_bones.size()))
     Log::Warning("SkinnedMeshRenderer on '{}': {}", where, p);
   if (m_mesh->bindPoses.empty() && !m_mesh->vertices.empty())
-    Log::Warning("SkinnedMeshRenderer on '{}': the mesh has no bind poses and no bones to take them from; it "
-                 "will not deform",
-                 where);
+    Log::Warning(
+        "SkinnedMeshRenderer on '{}': the mesh has no bind poses and no bones to take them from; it "
+        "will not deform",
+        where);
   for (std::size_t i = 0; i < m_bones.size(); ++i)
     if (!m_bones[i].Get())
       Log::Warning("SkinnedMeshRenderer on '{}': bone {} is missing; its influences are ignored", where, i);

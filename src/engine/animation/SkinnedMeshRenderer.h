@@ -85,7 +85,7 @@ class SkinnedMeshRenderer final : public Renderer {
   Handle<Node> m_rootBone;
   mutable bool m_problemsReported = false;
   std::shared_ptr<const SkinnedMeshData> m_geometry;  // as given, before bind poses were taken
-  mutable std::shared_ptr<const DrawData> m_draw;  // built on first draw, dropped with the mesh
+  mutable std::shared_ptr<const DrawData> m_draw;     // built on first draw, dropped with the mesh
 };
 
 }  // namespace engine

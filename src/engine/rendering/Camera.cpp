@@ -62,7 +62,8 @@ void Camera::SetFarClipPlane(float metres) {
 
 void Camera::SetRect(ViewportRect r) {
   // A NaN would pass the clamps below and reach the viewport of the pass.
-  if (!Usable(*this, "viewport x", r.x, "screen fractions") || !Usable(*this, "viewport y", r.y, "screen fractions") ||
+  if (!Usable(*this, "viewport x", r.x, "screen fractions") ||
+      !Usable(*this, "viewport y", r.y, "screen fractions") ||
       !Usable(*this, "viewport width", r.width, "screen fractions") ||
       !Usable(*this, "viewport height", r.height, "screen fractions"))
     return;

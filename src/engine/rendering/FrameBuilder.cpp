@@ -35,14 +35,15 @@ void PushQuad(std::vector<EffectVertex>& out, Vec3 c, Vec3 right, Vec3 up, Color
 
 // Negative for a matrix that turns clockwise triangles anticlockwise.
 float Determinant3x3(const Mat4& m) {
-  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+         m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
 void ReportBadWorldCanvas(std::uint32_t canvas) {
   Log::WarningOnce(
-      "world-space UI list: canvas {} names commands, indices or vertices outside the list; those triangles are "
-      "left out",
+      "world-space UI list: canvas {} names commands, indices or vertices outside the list; "
+      "those triangles are left out",
       canvas);
 }
 
@@ -83,7 +84,8 @@ void FrameBuilder::Begin(RenderFrame& out, int width, int height, const UiDrawLi
 void FrameBuilder::WarnWithoutCameras(bool none) {
   // Said once per stretch without cameras: a black picture is otherwise a puzzle.
   if (none && !m_warnedNoCamera)
-    Log::Warning("nothing to draw: no enabled camera in the scene; add a Camera component (tagged MainCamera)");
+    Log::Warning(
+        "nothing to draw: no enabled camera in the scene; add a Camera component (tagged MainCamera)");
   m_warnedNoCamera = none;
 }
 
@@ -150,8 +152,9 @@ void FrameBuilder::BuildPass(const World& world, RenderFrame& frame, Camera& cam
     const bool blended = v.material->color().a < 1.0f;
     const bool doubleSided = v.material->doubleSided();
     const bool mirrored = v.mirrored;
-    const std::uint64_t key = (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.mesh.get())) << 3) |
-                              (blended ? 1u : 0u) | (doubleSided ? 2u : 0u) | (mirrored ? 4u : 0u);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.mesh.get())) << 3) |
+        (blended ? 1u : 0u) | (doubleSided ? 2u : 0u) | (mirrored ? 4u : 0u);
     auto [it, added] = m_batchOf.try_emplace(key, static_cast<std::uint32_t>(batches.size()));
     if (added) {
       MeshBatch& b = batches.emplace_back();
@@ -173,9 +176,8 @@ void FrameBuilder::BuildPass(const World& world, RenderFrame& frame, Camera& cam
   }
 
   // Blended instances are written farthest first so they composite correctly within a batch.
-  std::stable_sort(m_assigned.begin(), m_assigned.end(), [&](const auto& a, const auto& b) {
-    return m_distance[a.first] > m_distance[b.first];
-  });
+  std::stable_sort(m_assigned.begin(), m_assigned.end(),
+                   [&](const auto& a, const auto& b) { return m_distance[a.first] > m_distance[b.first]; });
 
   std::vector<std::uint32_t> cursor(batches.size());
   for (std::size_t b = 0; b < batches.size(); ++b) {
@@ -290,7 +292,8 @@ void FrameBuilder::AddEffects(const World& world, RenderFrame& frame, CameraPass
       PushQuad(verts, centre, {radius, 0, 0}, {0, 0, radius}, {0, 0, 0, 0.45f});
     }
     if (verts.size() > first)
-      pass.effects.push_back({EffectKind::BlobShadow, first, static_cast<std::uint32_t>(verts.size()) - first});
+      pass.effects.push_back(
+          {EffectKind::BlobShadow, first, static_cast<std::uint32_t>(verts.size()) - first});
   }
 
   const Vec3 right = camera.transform().right(), up = camera.transform().up();

@@ -63,7 +63,7 @@ class FrameBuilder {
   std::vector<Visible> m_visible;
   std::vector<Mat4> m_palette;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> m_assigned;  // visible index, batch index
-  std::vector<float> m_distance;                                      // per visible, for blending
+  std::vector<float> m_distance;                                    // per visible, for blending
   std::unordered_map<std::uint64_t, std::uint32_t> m_batchOf;
   std::vector<std::pair<float, std::uint32_t>> m_worldOrder;  // distance², canvas index
   bool m_warnedNoCamera = false;  // this stretch of frames without a camera has been reported

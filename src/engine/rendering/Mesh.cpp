@@ -42,7 +42,8 @@ std::vector<std::string> Mesh::Problems() const {
   const std::size_t n = vertices.size();
   auto counted = [&](std::size_t count, const char* what) {
     if (count != 0 && count != n)
-      out.push_back(fmt::format("mesh '{}': {} {} for {} vertices; give one per vertex or none", name, count, what, n));
+      out.push_back(
+          fmt::format("mesh '{}': {} {} for {} vertices; give one per vertex or none", name, count, what, n));
   };
   counted(normals.size(), "normals");
   counted(colors.size(), "colours");
@@ -53,9 +54,10 @@ std::vector<std::string> Mesh::Problems() const {
         triangles.size()));
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= n) {
-      out.push_back(fmt::format("mesh '{}': triangle {} names vertex {}, but there are {} vertices; the triangle is "
-                                "not drawn",
-                                name, i / 3, triangles[i], n));
+      out.push_back(
+          fmt::format("mesh '{}': triangle {} names vertex {}, but there are {} vertices; the triangle is "
+                      "not drawn",
+                      name, i / 3, triangles[i], n));
       break;  // one line is enough to find the broken exporter
     }
   }

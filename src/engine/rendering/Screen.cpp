@@ -40,9 +40,10 @@ UiRect ClipToScreen(UiRect area, bool report) {
   float x1 = std::clamp(area.xMax(), 0.0f, w), y1 = std::clamp(area.yMax(), 0.0f, h);
   UiRect clipped{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   if (report && !(clipped == area))
-    Log::Warning("Screen: safe area ({}, {}, {} x {}) reaches outside the screen; it was clipped to the screen's "
-                 "{} x {} pixels",
-                 area.x, area.y, area.width, area.height, S().width, S().height);
+    Log::Warning(
+        "Screen: safe area ({}, {}, {} x {}) reaches outside the screen; it was clipped to the screen's "
+        "{} x {} pixels",
+        area.x, area.y, area.width, area.height, S().width, S().height);
   return clipped;
 }
 

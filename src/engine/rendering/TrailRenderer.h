@@ -11,8 +11,8 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
-#include "engine/rendering/ComponentList.h"
 #include "engine/core/Vector.h"
+#include "engine/rendering/ComponentList.h"
 
 namespace engine {
 

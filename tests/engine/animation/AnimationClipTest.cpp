@@ -16,6 +16,10 @@ struct SampleCase {
   Vec3 expectedPosition;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class ClipSampling : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(ClipSampling, GivesTheInterpolatedPose) {

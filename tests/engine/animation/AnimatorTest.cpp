@@ -55,6 +55,10 @@ struct TransitionCase {
   const char* expected;
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class TransitionTable : public AnimatorStates, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(TransitionTable, ReachesTheExpectedState) {

@@ -39,7 +39,8 @@ TEST(Mat4Test, TrsIsTranslationTimesRotationTimesScalingAndItsAffineInverseUndoe
     SCOPED_TRACE(p.name);
     const Quat r = Quat::Euler(p.euler);
     const Mat4 m = Mat4::TRS(p.position, r, p.scale);
-    EXPECT_TRUE(NearlyEqual(m, Mat4::Translation(p.position) * Mat4::Rotation(r) * Mat4::Scaling(p.scale), 1e-5f));
+    EXPECT_TRUE(
+        NearlyEqual(m, Mat4::Translation(p.position) * Mat4::Rotation(r) * Mat4::Scaling(p.scale), 1e-5f));
     // Scale first, then rotate, then translate; directions skip the translation.
     const Vec3 local{0.3f, -1.2f, 2};
     EXPECT_TRUE(NearlyEqual(m.MultiplyPoint3x4(local), p.position + r * Scale(local, p.scale), 1e-4f));

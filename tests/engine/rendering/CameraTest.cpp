@@ -192,6 +192,7 @@ TEST_F(CameraTest, NonFiniteLensRectAndLightValuesAreLoggedOnceAndIgnored) {
     const char* expected;  // in the one line logged
     std::function<void(float)> set;
   };
+  // clang-format off
   const Case cases[] = {
       {"Camera on 'Lens': field of view", [&](float v) { cam.SetFieldOfView(v); }},
       {"Camera on 'Lens': near clip plane", [&](float v) { cam.SetNearClipPlane(v); }},
@@ -200,6 +201,7 @@ TEST_F(CameraTest, NonFiniteLensRectAndLightValuesAreLoggedOnceAndIgnored) {
       {"Camera on 'Lens': viewport height", [&](float v) { cam.SetRect({0, 0, 1, v}); }},
       {"Light on 'Sun': intensity", [&](float v) { sun.SetIntensity(v); }},
   };
+  // clang-format on
   Log::ForgetOnce();
   for (const Case& c : cases) {
     for (float bad : {nan, inf}) {

@@ -72,7 +72,10 @@ TEST_F(FrameBuilderTest, RenderersOutsideTheViewAreCulledAndInvisibleOnesSkipped
   struct Case {
     Vec3 position;
     bool seen;
-  } cases[] = {{{0, 0, 10}, true}, {{0, 0, -10}, false}, {{60, 0, 10}, false}, {{0, 0, 2000}, false},
+  } cases[] = {{{0, 0, 10}, true},
+               {{0, 0, -10}, false},
+               {{60, 0, 10}, false},
+               {{0, 0, 2000}, false},
                {{5.9f, 0, 10}, true}};  // near the edge of a 60° view at 16:9: still seen
   for (const Case& c : cases) AddMesh(w, cube, grey, c.position);
   MeshRenderer& hidden = AddMesh(w, cube, grey, {0, 0, 10});
@@ -97,12 +100,14 @@ TEST_F(FrameBuilderTest, OneBatchPerKindOfThingWhateverTheirNumber) {
   auto cube = MeshShapes::Box({1, 1, 1});
   auto rock = MeshShapes::Box({2, 1, 2});
   Material glass{"Glass", {0.6f, 0.8f, 1, 0.5f}};
-  for (int i = 0; i < 30; ++i) AddMesh(w, cube, grey, {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)});
+  for (int i = 0; i < 30; ++i)
+    AddMesh(w, cube, grey, {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)});
   for (int i = 0; i < 4; ++i) AddMesh(w, rock, grey, {static_cast<float>(i) * 3 - 6, 0, 8});
   AddMesh(w, cube, glass, {0, 2, 0});
   AddMesh(w, cube, glass, {0, 2, -10});  // nearer: drawn last within its batch
   Material red{"Red", {1, 0, 0, 1}};
-  for (int i = 0; i < 25; ++i) AddCharacter(w, red, {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2});
+  for (int i = 0; i < 25; ++i)
+    AddCharacter(w, red, {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2});
   UiDrawList hud;
   AddHudRect(hud, 0, 0, 10, 10, Color::White());
   AddHudRect(hud, 20, 0, 10, 10, Color::White());
@@ -121,7 +126,7 @@ TEST_F(FrameBuilderTest, OneBatchPerKindOfThingWhateverTheirNumber) {
   // Back to front: the farther glass cube (z = 0) is the first record.
   const Texel* first = frame.instanceTexels.data() + pass.blended[0].firstTexel;
   EXPECT_FLOAT_EQ(first[2 + 4 * 0 + 3].z, 0.0f);  // column 3 of its only matrix holds the translation
-  ASSERT_EQ(pass.effects.size(), 1u);            // the characters' blob shadows
+  ASSERT_EQ(pass.effects.size(), 1u);             // the characters' blob shadows
   EXPECT_EQ(pass.effects[0].kind, EffectKind::BlobShadow);
   EXPECT_EQ(pass.effects[0].vertexCount, 25u * 6);
   // Sky + 3 opaque + 1 blended + 1 shadow batch + 2 UI commands.
@@ -215,7 +220,6 @@ TEST_F(FrameBuilderTest, ParticlesAndTrailsBecomeOneBatchPerSystem) {
   EXPECT_FLOAT_EQ(ribbon[0].color.a, trail.endColor.a);
   EXPECT_FLOAT_EQ(ribbon[pass.effects[1].vertexCount - 1].color.a, trail.startColor.a);
 }
-
 
 // Two engines alive at once (a test and its fixture, a benchmark and a preview): each world's frame
 // holds its own cameras, renderers, sun and effects, and the lookups without a world read the

@@ -9,8 +9,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/rendering/ColorSpace.h"
-#include "engine/rendering/gl/GlShaderSources.h"
 #include "engine/rendering/UiDrawList.h"
+#include "engine/rendering/gl/GlShaderSources.h"
 #include "engine/ui/graphics/UiTextures.h"
 
 namespace engine {

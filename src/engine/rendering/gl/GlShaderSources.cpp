@@ -3,7 +3,8 @@
 namespace engine::gl {
 
 std::string Prelude(bool gles) {
-  if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+  if (gles)
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
   return "#version 330 core\n";
 }
 
