@@ -15,18 +15,6 @@ std::size_t UpperKey(const std::vector<Key>& keys, float seconds) {
       keys.begin());
 }
 
-// Keys sorted by time, at least one: the nearest key outside them, interpolated between them.
-template <class Key, class Interpolate>
-auto SampleKeys(const std::vector<Key>& keys, float seconds, Interpolate interpolate) {
-  const std::size_t hi = UpperKey(keys, seconds);
-  if (hi == 0) return keys.front().value;
-  if (hi == keys.size()) return keys.back().value;
-  const Key& a = keys[hi - 1];
-  const Key& b = keys[hi];
-  const float span = b.time - a.time;
-  return span <= 0 ? b.value : interpolate(a.value, b.value, (seconds - a.time) / span);
-}
-
 template <class Key>
 bool SortKeys(std::vector<Key>& keys) {
   auto byTime = [](const Key& a, const Key& b) { return a.time < b.time; };
@@ -79,13 +67,25 @@ float AnimationClip::ClipTime(float t) const {
 }
 
 Quat AnimationClip::Sample(const std::vector<RotationKey>& keys, float seconds) {
-  return keys.empty() ? Quat::Identity()
-                      : SampleKeys(keys, seconds, [](Quat a, Quat b, float t) { return Slerp(a, b, t); });
+  if (keys.empty()) return Quat::Identity();
+  const std::size_t hi = UpperKey(keys, seconds);
+  if (hi == 0) return keys.front().value;
+  if (hi == keys.size()) return keys.back().value;
+  const RotationKey& a = keys[hi - 1];
+  const RotationKey& b = keys[hi];
+  const float span = b.time - a.time;
+  return span <= 0 ? b.value : Slerp(a.value, b.value, (seconds - a.time) / span);
 }
 
 Vec3 AnimationClip::Sample(const std::vector<PositionKey>& keys, float seconds) {
-  return keys.empty() ? Vec3{}
-                      : SampleKeys(keys, seconds, [](Vec3 a, Vec3 b, float t) { return Lerp(a, b, t); });
+  if (keys.empty()) return {};
+  const std::size_t hi = UpperKey(keys, seconds);
+  if (hi == 0) return keys.front().value;
+  if (hi == keys.size()) return keys.back().value;
+  const PositionKey& a = keys[hi - 1];
+  const PositionKey& b = keys[hi];
+  const float span = b.time - a.time;
+  return span <= 0 ? b.value : Lerp(a.value, b.value, (seconds - a.time) / span);
 }
 
 void AnimationClip::RootMotionDelta(float from, float to, Vec3& dp, Quat& dr) const {

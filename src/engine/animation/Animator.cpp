@@ -89,7 +89,8 @@ void Animator::WarnOnce(int hash, const std::string& message) const {
 }
 
 void Animator::SetSpeed(float speed) {
-  // An endless speed would turn every clip time into NaN, and with it every bone.
+  // An endless speed sends every state's time to infinity (NaN on a frame of 0 s), from which it
+  // never comes back: exit times are never reached and the pose sticks.
   if (!std::isfinite(speed)) {
     Log::WarningOnce("{}: speed {} is not a playback multiplier; it stays {}", Where(), speed, m_speed);
     return;

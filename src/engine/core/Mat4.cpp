@@ -7,7 +7,28 @@
 namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// Quat's own rotation of a vector (the same operations in the same order, so the same bits as
+// q * v), written out here so that the builders below inline it: they run for every node of every
+// drawn renderer and bone, each frame.
+inline Vec3 Rotate(const Quat& q, Vec3 v) {
+  const Vec3 u{q.x, q.y, q.z};
+  const Vec3 t = Cross(u, v) * 2.0f;
+  return v + t * q.w + Cross(u, t);
 }
+
+// Translation * Rotation * Scaling, written out: the basis vectors are the rotated, scaled axes.
+inline Mat4 BuildTRS(Vec3 position, Quat rotation, Vec3 scale) {
+  const Vec3 x = Rotate(rotation, Vec3::Right()) * scale.x, y = Rotate(rotation, Vec3::Up()) * scale.y,
+             z = Rotate(rotation, Vec3::Forward()) * scale.z;
+  Mat4 r;
+  r(0, 0) = x.x, r(1, 0) = x.y, r(2, 0) = x.z;
+  r(0, 1) = y.x, r(1, 1) = y.y, r(2, 1) = y.z;
+  r(0, 2) = z.x, r(1, 2) = z.y, r(2, 2) = z.z;
+  r(0, 3) = position.x, r(1, 3) = position.y, r(2, 3) = position.z;
+  return r;
+}
+}  // namespace
 
 Mat4 Mat4::Translation(Vec3 t) {
   Mat4 r;
@@ -18,12 +39,7 @@ Mat4 Mat4::Translation(Vec3 t) {
 }
 
 Mat4 Mat4::Rotation(Quat q) {
-  Mat4 r;
-  Vec3 x = q * Vec3::Right(), y = q * Vec3::Up(), z = q * Vec3::Forward();
-  r(0, 0) = x.x, r(1, 0) = x.y, r(2, 0) = x.z;
-  r(0, 1) = y.x, r(1, 1) = y.y, r(2, 1) = y.z;
-  r(0, 2) = z.x, r(1, 2) = z.y, r(2, 2) = z.z;
-  return r;
+  return BuildTRS({}, q, Vec3::One());
 }
 
 Mat4 Mat4::Scaling(Vec3 s) {
@@ -35,22 +51,13 @@ Mat4 Mat4::Scaling(Vec3 s) {
 }
 
 Mat4 Mat4::TRS(Vec3 position, Quat rotation, Vec3 scale) {
-  // Written out rather than multiplied: it is built for every node of every drawn renderer and
-  // bone each frame. Rotating the basis keeps it consistent with Quat's own vector rotation.
-  const Vec3 x = (rotation * Vec3::Right()) * scale.x, y = (rotation * Vec3::Up()) * scale.y,
-             z = (rotation * Vec3::Forward()) * scale.z;
-  Mat4 r;
-  r(0, 0) = x.x, r(1, 0) = x.y, r(2, 0) = x.z;
-  r(0, 1) = y.x, r(1, 1) = y.y, r(2, 1) = y.z;
-  r(0, 2) = z.x, r(1, 2) = z.y, r(2, 2) = z.z;
-  r(0, 3) = position.x, r(1, 3) = position.y, r(2, 3) = position.z;
-  return r;
+  return BuildTRS(position, rotation, scale);
 }
 
 Mat4 Mat4::LocalToWorld(const Transform& transform) {
-  Mat4 m = TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
+  Mat4 m = BuildTRS(transform.localPosition(), transform.localRotation(), transform.localScale());
   for (const Transform* p = transform.parent(); p; p = p->parent())
-    m = TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+    m = BuildTRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
   return m;
 }
 

@@ -106,9 +106,13 @@ Camera* Camera::current() {
 }
 
 void Camera::SetCurrent(Camera* camera) {
-  World* world = camera ? (camera->attached() ? camera->node().world() : nullptr)
-                        : (Engine::HasCurrent() ? &Engine::Current().world() : nullptr);
-  if (world) world->State<CurrentCamera>().camera = camera;
+  if (!camera) {
+    if (!Engine::HasCurrent()) return;
+    if (CurrentCamera* chosen = Engine::Current().world().FindState<CurrentCamera>()) chosen->camera.Reset();
+    return;
+  }
+  if (World* world = camera->attached() ? camera->node().world() : nullptr)
+    world->State<CurrentCamera>().camera = camera;
 }
 
 std::vector<Camera*> Camera::allCameras(const World& world) {

@@ -9,9 +9,9 @@
 // few batches as their textures allow: canvases that share a texture, or draw plain colour, cost
 // one draw between them, however many there are.
 //
-// Camera order: by depth (ties in the order they were enabled), except that the current camera
-// (Camera::current) is drawn last, so its picture covers the others wherever its viewport lies
-// (a free capture camera at a low depth still owns the screen while it is current).
+// Camera order: by depth (ties in the order they were enabled), except that the world's current
+// camera (Camera::current) is drawn last, so its picture covers the others wherever its viewport
+// lies (a free capture camera at a low depth still owns the screen while it is current).
 //
 //   FrameBuilder builder;  RenderFrame frame;
 //   builder.Build(engine.world(), frame, 1280, 720, &ui);  // also sets Screen's size to 1280×720

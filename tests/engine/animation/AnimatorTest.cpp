@@ -170,8 +170,9 @@ TEST_F(AnimatorStates, UnknownNamesAreReportedOnceAndChangeNothing) {
   EXPECT_FALSE(animator->GetBool("Spinning"));
 }
 
-// An endless or NaN speed would make every clip time NaN and with it every bone's rotation.
-TEST_F(AnimatorStates, NonFiniteSpeedIsReportedOnceAndKeepsThePose) {
+// An endless or NaN speed would send the states' times to infinity or NaN for good: exit times
+// would never be reached again.
+TEST_F(AnimatorStates, NonFiniteSpeedIsReportedOnceAndTheClockKeepsItsSpeed) {
   animator->SetSpeed(2);
   engine::Log::ForgetOnce();
   for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
@@ -179,11 +180,10 @@ TEST_F(AnimatorStates, NonFiniteSpeedIsReportedOnceAndKeepsThePose) {
   EXPECT_FLOAT_EQ(animator->speed(), 2);
   EXPECT_EQ(WarningsWith({"Animator on 'Character'", "speed nan"}), 1);
   EXPECT_EQ(WarningsWith({"Animator on 'Character'", "speed inf"}), 1);
+  Frames(15);  // a quarter of a second at double speed: half-way through the one-second Idle
+  EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 0.5f, 0.05f);
   animator->SetSpeed(-1);
   EXPECT_FLOAT_EQ(animator->speed(), 0) << "negative speeds still stop the clock, quietly";
-  Frames(2);
-  const Quat pose = spine->transform().localRotation();
-  EXPECT_TRUE(std::isfinite(pose.x) && std::isfinite(pose.w));
 }
 
 TEST_F(AnimationTest, BadControllerPartsAreReportedAndSkipped) {

@@ -221,6 +221,34 @@ TEST_F(FrameBuilderTest, ParticlesAndTrailsBecomeOneBatchPerSystem) {
   EXPECT_FLOAT_EQ(ribbon[pass.effects[1].vertexCount - 1].color.a, trail.startColor.a);
 }
 
+// Only a hand-made list can break these rules (the UI builder writes sound ones): each broken
+// canvas is said once, naming it, and only its broken triangles are left out.
+TEST_F(FrameBuilderTest, EachBrokenWorldCanvasIsReportedOnceAndOnlyItsBadTrianglesLeftOut) {
+  AddCamera(te.world(), {0, 0, -10}, {0, 0, 0});
+  UiDrawList ui;
+  UiWorldDrawList& world = ui.world;
+  const Color white = Color::White();
+  world.vertices = {
+      {{-1, -1, 0}, {0, 0}, white, 1}, {{1, -1, 0}, {1, 0}, white, 1}, {{0, 1, 0}, {0, 1}, white, 1}};
+  world.indices = {0, 1, 2, 0, 1, 7};  // the second triangle names a vertex that is not there
+  world.commands = {{kWhiteTexture, 0, 3}, {kWhiteTexture, 3, 3}};
+  const Vec3 lo{-1, -1, 0}, hi{1, 1, 0};
+  world.canvases = {{lo, hi, {}, 0, 0, 1},   // sound
+                    {lo, hi, {}, 1, 1, 1},   // its one command draws the broken triangle
+                    {lo, hi, {}, 2, 5, 1}};  // its commands are past the list
+  Log::ForgetOnce();
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  te.Step();
+  for (int frameIndex = 0; frameIndex < 3; ++frameIndex) builder.Build(te.world(), frame, 640, 360, &ui);
+  ASSERT_EQ(log.lines.size(), 2u) << log.All();
+  EXPECT_NE(log.lines[0].find("canvas 1 "), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[1].find("canvas 2 "), std::string::npos) << log.lines[1];
+  const CameraPass& pass = frame.passes.at(0);
+  EXPECT_EQ(pass.worldCanvases, 2);
+  ASSERT_EQ(pass.worldUi.size(), 1u);
+  EXPECT_EQ(pass.worldUi[0].indexCount, 3u);
+}
+
 // Two engines alive at once (a test and its fixture, a benchmark and a preview): each world's frame
 // holds its own cameras, renderers, sun and effects, and the lookups without a world read the
 // current engine's (the one made last, then the first again once it is gone).
