@@ -23,9 +23,9 @@
 
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -40,15 +40,14 @@
 #include "engine/rendering/MeshShapes.h"
 #include "engine/rendering/NullRenderBackend.h"
 #include "engine/rendering/RenderPipeline.h"
-#include "engine/rendering/NullRenderBackend.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/graphics/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/rendering/Screen.h"
-#include "engine/ui/graphics/Text.h"
 #include "engine/rendering/UiDrawList.h"
-#include "engine/ui/draw/UiRenderer.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/draw/UiRenderer.h"
+#include "engine/ui/graphics/Image.h"
+#include "engine/ui/graphics/Text.h"
 
 namespace {
 
@@ -65,14 +64,22 @@ struct BonePart {
   Vec3 size;    // of the box hanging below (or around) the bone
 };
 const BonePart kParts[] = {
-    {"Hips", -1, {0, 1.0f, 0}, {0.4f, 0.2f, 0.25f}},      {"Spine", 0, {0, 0.15f, 0}, {0.38f, 0.25f, 0.22f}},
-    {"Chest", 1, {0, 0.25f, 0}, {0.45f, 0.3f, 0.25f}},     {"Head", 2, {0, 0.35f, 0}, {0.22f, 0.25f, 0.22f}},
-    {"ArmL", 2, {-0.3f, 0.1f, 0}, {0.12f, 0.3f, 0.12f}},   {"ForeArmL", 4, {0, -0.3f, 0}, {0.1f, 0.28f, 0.1f}},
-    {"HandL", 5, {0, -0.28f, 0}, {0.08f, 0.1f, 0.08f}},    {"ArmR", 2, {0.3f, 0.1f, 0}, {0.12f, 0.3f, 0.12f}},
-    {"ForeArmR", 7, {0, -0.3f, 0}, {0.1f, 0.28f, 0.1f}},   {"HandR", 8, {0, -0.28f, 0}, {0.08f, 0.1f, 0.08f}},
-    {"ThighL", 0, {-0.12f, -0.05f, 0}, {0.15f, 0.4f, 0.15f}}, {"ShinL", 10, {0, -0.4f, 0}, {0.12f, 0.4f, 0.12f}},
-    {"FootL", 11, {0, -0.42f, 0.05f}, {0.12f, 0.08f, 0.22f}}, {"ThighR", 0, {0.12f, -0.05f, 0}, {0.15f, 0.4f, 0.15f}},
-    {"ShinR", 13, {0, -0.4f, 0}, {0.12f, 0.4f, 0.12f}},    {"FootR", 14, {0, -0.42f, 0.05f}, {0.12f, 0.08f, 0.22f}},
+    {"Hips", -1, {0, 1.0f, 0}, {0.4f, 0.2f, 0.25f}},
+    {"Spine", 0, {0, 0.15f, 0}, {0.38f, 0.25f, 0.22f}},
+    {"Chest", 1, {0, 0.25f, 0}, {0.45f, 0.3f, 0.25f}},
+    {"Head", 2, {0, 0.35f, 0}, {0.22f, 0.25f, 0.22f}},
+    {"ArmL", 2, {-0.3f, 0.1f, 0}, {0.12f, 0.3f, 0.12f}},
+    {"ForeArmL", 4, {0, -0.3f, 0}, {0.1f, 0.28f, 0.1f}},
+    {"HandL", 5, {0, -0.28f, 0}, {0.08f, 0.1f, 0.08f}},
+    {"ArmR", 2, {0.3f, 0.1f, 0}, {0.12f, 0.3f, 0.12f}},
+    {"ForeArmR", 7, {0, -0.3f, 0}, {0.1f, 0.28f, 0.1f}},
+    {"HandR", 8, {0, -0.28f, 0}, {0.08f, 0.1f, 0.08f}},
+    {"ThighL", 0, {-0.12f, -0.05f, 0}, {0.15f, 0.4f, 0.15f}},
+    {"ShinL", 10, {0, -0.4f, 0}, {0.12f, 0.4f, 0.12f}},
+    {"FootL", 11, {0, -0.42f, 0.05f}, {0.12f, 0.08f, 0.22f}},
+    {"ThighR", 0, {0.12f, -0.05f, 0}, {0.15f, 0.4f, 0.15f}},
+    {"ShinR", 13, {0, -0.4f, 0}, {0.12f, 0.4f, 0.12f}},
+    {"FootR", 14, {0, -0.42f, 0.05f}, {0.12f, 0.08f, 0.22f}},
 };
 constexpr int kBones = sizeof(kParts) / sizeof(kParts[0]);
 
@@ -134,7 +141,8 @@ struct Scene {
     auto mesh = FigureMesh();
     for (int c = 0; c < kCharacters; ++c) {
       Node& root = w.CreateNode("Enemy");
-      root.transform().SetPosition({static_cast<float>(c % 20) * 1.6f - 15.2f, 0, static_cast<float>(c / 20) * 2.0f - 4});
+      root.transform().SetPosition(
+          {static_cast<float>(c % 20) * 1.6f - 15.2f, 0, static_cast<float>(c / 20) * 2.0f - 4});
       std::vector<Node*> nodes;
       std::vector<Handle<Node>> handles;
       for (int b = 0; b < kBones; ++b) {
@@ -209,7 +217,7 @@ void BM_BuildAndSubmitFrame(benchmark::State& state) {
     s.Animate();
     const double cpuStart = ThreadSeconds();
     const auto start = std::chrono::steady_clock::now();
-    s.pipeline->Render(kWidth, kHeight);
+    s.pipeline->Render(s.engine->world(), kWidth, kHeight);
     const auto end = std::chrono::steady_clock::now();
     cpu += ThreadSeconds() - cpuStart;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -233,7 +241,7 @@ void BM_BuildFrameOnly(benchmark::State& state) {
   for (auto _ : state) {
     s.Animate();
     const auto start = std::chrono::steady_clock::now();
-    builder.Build(frame, kWidth, kHeight);
+    builder.Build(s.engine->world(), frame, kWidth, kHeight);
     frame.ui = &s.hud;
     null.Submit(frame);
     const auto end = std::chrono::steady_clock::now();
@@ -303,7 +311,7 @@ void BM_BuildAndSubmitWithLifeBars(benchmark::State& state) {
     BuildUiDrawList(ui);
     AppendHud(ui, s.hud);
     uiCpu += ThreadSeconds() - cpuStart;
-    s.pipeline->Render(kWidth, kHeight);
+    s.pipeline->Render(s.engine->world(), kWidth, kHeight);
     const auto end = std::chrono::steady_clock::now();
     cpu += ThreadSeconds() - cpuStart;
     state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -326,7 +334,7 @@ RenderFrame CrowdFrame(int characters) {
   Scene& s = TheScene();
   FrameBuilder builder;
   RenderFrame frame;
-  builder.Build(frame, kWidth, kHeight);
+  builder.Build(s.engine->world(), frame, kWidth, kHeight);
   frame.ui = &s.hud;
   const auto keep = static_cast<std::uint32_t>(characters);
   for (CameraPass& pass : frame.passes) {
@@ -360,7 +368,13 @@ void SubmitCrowd(benchmark::State& state, bool discard) {
 void BM_SubmitCrowd(benchmark::State& state) {
   SubmitCrowd(state, false);
 }
-BENCHMARK(BM_SubmitCrowd)->Arg(0)->Arg(50)->Arg(100)->Arg(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SubmitCrowd)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SubmitCrowdVertexOnly(benchmark::State& state) {
   SubmitCrowd(state, true);
@@ -373,7 +387,7 @@ void BM_WholeFrameWithReadback(benchmark::State& state) {
   PixelImage image;
   for (auto _ : state) {
     s.Animate();
-    s.pipeline->Render(kWidth, kHeight);
+    s.pipeline->Render(s.engine->world(), kWidth, kHeight);
     s.pipeline->ReadPixels(image);
   }
   state.counters["draw_calls"] = s.pipeline->stats().drawCalls;

@@ -83,19 +83,20 @@ bool ArtModel::Build() {
   if (!attached()) return false;
   if (built()) return true;
   if (std::find(kModels.begin(), kModels.end(), model) == kModels.end()) {
-    engine::Log::Warning("ArtModel on '" + node().name() + "': unknown model '" + model +
-                         "'; set 'model' to one of: " + ValidNames());
+    engine::Log::Warning("ArtModel on '{}': unknown model '{}'; set 'model' to one of: {}", node().name(),
+                         model, ValidNames());
     return false;
   }
   if (difficulty < -1 || difficulty > 3) {
-    engine::Log::Warning("ArtModel on '" + node().name() + "': difficulty " + std::to_string(difficulty) +
-                         " is out of range; use 0..3 (NORMAL..BOSS) or -1 for the player. Using " +
-                         std::to_string(std::clamp(difficulty, -1, 3)));
+    engine::Log::Warning(
+        "ArtModel on '{}': difficulty {} is out of range; use 0..3 (NORMAL..BOSS) or -1 for the player. "
+        "Using {}",
+        node().name(), difficulty, std::clamp(difficulty, -1, 3));
     difficulty = std::clamp(difficulty, -1, 3);
   }
   if (variant < 0) {
-    engine::Log::Warning("ArtModel on '" + node().name() + "': variant " + std::to_string(variant) +
-                         " is negative; use a seed of 0 or more. Using 0");
+    engine::Log::Warning("ArtModel on '{}': variant {} is negative; use a seed of 0 or more. Using 0",
+                         node().name(), variant);
     variant = 0;
   }
   auto art = std::make_unique<Node>(std::string(kArtNodeName));
@@ -173,9 +174,11 @@ void ArtModel::AttachToBone() {
     }
     break;
   }
-  engine::Log::Warning("ArtModel on '" + node().name() + "': no bone '" + attachToBone +
-                       "' in a character model above it; place it under a node with a character ArtModel "
-                       "(Humanoid, Brute, Runner, Boss) and name one of its bones, e.g. WeaponSocket");
+  engine::Log::Warning(
+      "ArtModel on '{}': no bone '{}' in a character model above it; place it under a node with "
+      "a character ArtModel (Humanoid, Brute, Runner, Boss) and name one of its bones, e.g. "
+      "WeaponSocket",
+      node().name(), attachToBone);
 }
 
 Node* ArtModel::Bone(std::string_view name) const {

@@ -23,12 +23,14 @@ class ArtShowcase final : public engine::Component {
 
  public:
   // Authored.
+  // clang-format off
   float velocity = 0;      // the controllers' "Velocity": player 0..1 deflection, enemies m/s (3 runs)
   bool spinning = false;   // the player controller's "Spinning" (the hammer held out)
   float turnSpeed = 0;     // degrees per second about +Y (the spinning player); 0 stands still
   engine::Handle<engine::Node> marchTarget;  // empty: stays in place
   float marchSpeed = 3;    // metres per second, >= 0
   float stopDistance = 6;  // metres from the target where a march starts over, >= 0
+  // clang-format on
 
   void Start() override;
   void Update() override;

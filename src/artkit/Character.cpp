@@ -4,7 +4,7 @@
 #include <map>
 
 #include "artkit/MeshBuilder.h"
-#include "engine/animation/Matrix4x4.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Node.h"
 #include "engine/physics/HumanoidRagdoll.h"
 
@@ -17,6 +17,7 @@ using engine::Vec2;
 using engine::Vec3;
 namespace hr = engine::humanoid;
 
+// clang-format off
 // Indices into BoneNames.
 enum Bone : int {
   kHips, kSpine, kChest, kHead,
@@ -47,6 +48,7 @@ constexpr std::array<Vec3, bones::kBoneCount> kOffsets{
     Vec3{-0.1f, -0.06f, 0}, Vec3{0, -0.42f, 0}, Vec3{0, -0.44f, 0},
     Vec3{0.1f, -0.06f, 0},  Vec3{0, -0.42f, 0}, Vec3{0, -0.44f, 0},
 };
+// clang-format on
 // Where the grip of a held weapon sits below the wrist, and the socket's rest turn, found by
 // posing the hammer in the player's clips with the weapon's three held turns: raised over the
 // right shoulder when idle, sloping back over it when running, and 1.4 m out to the side at chest
@@ -76,10 +78,12 @@ struct Shape {
 Shape ShapeOf(CharacterKind kind) {
   const float k = Scale(kind);
   switch (kind) {
+    // clang-format off
     case CharacterKind::Humanoid: return {k, 0.48f, 0.28f, 0.38f, 0.085f, 0.1f, 0.12f, 0.26f, 0.38f, 0.01f, false};
     case CharacterKind::Brute: return {k, 0.7f, 0.42f, 0.56f, 0.12f, 0.13f, 0.17f, 0.3f, 0.28f, 0.08f, true};
     case CharacterKind::Runner: return {k, 0.36f, 0.22f, 0.28f, 0.05f, 0.06f, 0.1f, 0.28f, 0.42f, 0.05f, true};
     case CharacterKind::Boss: return {k, 0.74f, 0.46f, 0.6f, 0.13f, 0.14f, 0.18f, 0.32f, 0.34f, 0.06f, true};
+      // clang-format on
   }
   return ShapeOf(CharacterKind::Humanoid);
 }
@@ -143,7 +147,8 @@ void BuildBody(CharacterKind kind, PartSet& parts) {
   eyes.SetTransform({}, {}, Vec3::One() * s.k);
   eyes.SetBone(kHead);
   for (float side : {-1.0f, 1.0f})
-    eyes.Box({side * s.headSize * 0.22f, eyeY, eyeZ + 0.005f}, {s.headSize * 0.14f, s.headSize * 0.18f, 0.03f});
+    eyes.Box({side * s.headSize * 0.22f, eyeY, eyeZ + 0.005f},
+             {s.headSize * 0.14f, s.headSize * 0.18f, 0.03f});
 
   MeshBuilder& ivory = s.monster ? parts.Of("Ivory", ArtMaterial::Ivory) : dark;
   ivory.SetTransform({}, {}, Vec3::One() * s.k);
@@ -151,17 +156,20 @@ void BuildBody(CharacterKind kind, PartSet& parts) {
   switch (kind) {
     case CharacterKind::Humanoid:
       // Hair: a cap and a fringe at the back; a nose to show which way the head faces.
-      dark.Box(headCenter + Vec3{0, s.headSize * 0.5f, -0.01f}, {s.headSize * 1.06f, 0.08f, s.headSize * 1.04f});
+      dark.Box(headCenter + Vec3{0, s.headSize * 0.5f, -0.01f},
+               {s.headSize * 1.06f, 0.08f, s.headSize * 1.04f});
       dark.Box(headCenter + Vec3{0, s.headSize * 0.15f, -s.headSize * 0.5f},
                {s.headSize * 1.06f, s.headSize * 0.75f, 0.06f});
       skin.Box(headCenter + Vec3{0, -s.headSize * 0.05f, s.headSize * 0.52f}, {0.05f, 0.07f, 0.06f});
       break;
     case CharacterKind::Brute:
       // Heavy brow and two tusks from the jaw.
-      dark.Box(headCenter + Vec3{0, s.headSize * 0.3f, s.headSize * 0.48f}, {s.headSize * 1.1f, 0.05f, 0.08f});
+      dark.Box(headCenter + Vec3{0, s.headSize * 0.3f, s.headSize * 0.48f},
+               {s.headSize * 1.1f, 0.05f, 0.08f});
       for (float side : {-1.0f, 1.0f}) {
         ivory.SetTransform(Vec3{side * s.headSize * 0.3f, headCenter.y - s.headSize * 0.35f,
-                                headCenter.z + s.headSize * 0.45f} * s.k,
+                                headCenter.z + s.headSize * 0.45f} *
+                               s.k,
                            Quat::Euler({20, 0, -side * 15}), Vec3::One() * s.k);
         ivory.Cylinder({}, 0.12f, 0.035f, 0.0f, 5);
       }
@@ -169,8 +177,9 @@ void BuildBody(CharacterKind kind, PartSet& parts) {
     case CharacterKind::Runner:
       // Long ears out to the sides and a pointed nose.
       for (float side : {-1.0f, 1.0f}) {
-        skin.SetTransform(Vec3{side * s.headSize * 0.5f, headCenter.y + s.headSize * 0.1f, headCenter.z} * s.k,
-                          Quat::Euler({0, 0, -side * 75}), Vec3::One() * s.k);
+        skin.SetTransform(
+            Vec3{side * s.headSize * 0.5f, headCenter.y + s.headSize * 0.1f, headCenter.z} * s.k,
+            Quat::Euler({0, 0, -side * 75}), Vec3::One() * s.k);
         skin.Cylinder({}, 0.26f, 0.07f, 0.0f, 4);
       }
       skin.SetTransform(Vec3{0, headCenter.y - s.headSize * 0.1f, headCenter.z + s.headSize * 0.5f} * s.k,
@@ -181,15 +190,17 @@ void BuildBody(CharacterKind kind, PartSet& parts) {
     case CharacterKind::Boss:
       // Two big horns curving up and out, and a jagged crown of spikes on the shoulders.
       for (float side : {-1.0f, 1.0f}) {
-        ivory.SetTransform(Vec3{side * s.headSize * 0.45f, headCenter.y + s.headSize * 0.35f, headCenter.z} * s.k,
-                           Quat::Euler({-10, 0, -side * 35}), Vec3::One() * s.k);
+        ivory.SetTransform(
+            Vec3{side * s.headSize * 0.45f, headCenter.y + s.headSize * 0.35f, headCenter.z} * s.k,
+            Quat::Euler({-10, 0, -side * 35}), Vec3::One() * s.k);
         ivory.Cylinder({}, 0.32f, 0.07f, 0.0f, 6);
       }
       ivory.SetBone(kChest);
       for (float side : {-1.0f, 1.0f})
         for (int spike = 0; spike < 3; ++spike) {
           ivory.SetTransform(Vec3{side * (s.torsoWidth * 0.35f + 0.07f * static_cast<float>(spike)),
-                                  shoulderY + 0.05f, -0.05f} * s.k,
+                                  shoulderY + 0.05f, -0.05f} *
+                                 s.k,
                              Quat::Euler({-15, 0, -side * (10.0f + 15.0f * static_cast<float>(spike))}),
                              Vec3::One() * s.k);
           ivory.Cylinder({}, 0.16f, 0.045f, 0.0f, 4);
@@ -255,9 +266,9 @@ void BuildBody(CharacterKind kind, PartSet& parts) {
   }
 }
 
-std::vector<engine::Matrix4x4> BindPoses(CharacterKind kind) {
-  std::vector<engine::Matrix4x4> poses;
-  for (Vec3 p : Rest(kind)) poses.push_back(engine::Matrix4x4::TRS(-p, Quat::Identity(), Vec3::One()));
+std::vector<engine::Mat4> BindPoses(CharacterKind kind) {
+  std::vector<engine::Mat4> poses;
+  for (Vec3 p : Rest(kind)) poses.push_back(engine::Mat4::Translation(-p));
   return poses;
 }
 
@@ -276,10 +287,12 @@ const std::array<std::string_view, bones::kBoneCount>& Character::BoneNames() {
 
 float Character::Height(CharacterKind kind) {
   switch (kind) {
+    // clang-format off
     case CharacterKind::Humanoid: return 1.8f;
     case CharacterKind::Brute: return 1.85f;
     case CharacterKind::Runner: return 1.55f;
     case CharacterKind::Boss: return 2.2f;
+      // clang-format on
   }
   return 1.8f;
 }

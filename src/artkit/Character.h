@@ -11,7 +11,8 @@
 //
 // The rest pose stands on the rig root's origin facing +Z, right hand towards +X, arms hanging;
 // every bone's rest rotation is the identity, so clip rotations are turns away from that pose.
-// Meshes are built once per kind and process and shared. Skinned mesh data carries no vertex
+// Meshes are built once per kind and process and shared by every world (a process-wide cache of
+// immutable assets). Skinned mesh data carries no vertex
 // colours, so a character is a few skinned parts of one material each; the first part is always
 // "Body" (clothing or hide: the part an enemy's difficulty material replaces).
 //
@@ -69,7 +70,7 @@ class Character {
   struct Part {
     std::string_view name;  // node name of its renderer: "Body", "Skin", "Hair", ...
     std::shared_ptr<const engine::SkinnedMeshData> mesh;
-    ArtMaterial material;   // its shared material in the MaterialLibrary
+    ArtMaterial material;  // its shared material in the MaterialLibrary
   };
   // Built on first use and kept for the process; bind poses match RestPositions. Body first.
   static const std::vector<Part>& PartsOf(CharacterKind kind);

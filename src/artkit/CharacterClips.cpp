@@ -62,7 +62,8 @@ AnimationClip CharacterClips::Run() {
   Curve(c, hr::kLeftUpperLeg, {{0, {-40, 0, 0}}, {0.3f, {30, 0, 0}}, {0.6f, {-40, 0, 0}}});
   Curve(c, hr::kRightUpperLeg, {{0, {30, 0, 0}}, {0.3f, {-40, 0, 0}}, {0.6f, {30, 0, 0}}});
   Curve(c, hr::kLeftLowerLeg, {{0, {20, 0, 0}}, {0.15f, {70, 0, 0}}, {0.3f, {10, 0, 0}}, {0.6f, {20, 0, 0}}});
-  Curve(c, hr::kRightLowerLeg, {{0, {10, 0, 0}}, {0.3f, {20, 0, 0}}, {0.45f, {70, 0, 0}}, {0.6f, {10, 0, 0}}});
+  Curve(c, hr::kRightLowerLeg,
+        {{0, {10, 0, 0}}, {0.3f, {20, 0, 0}}, {0.45f, {70, 0, 0}}, {0.6f, {10, 0, 0}}});
   Curve(c, hr::kLeftUpperArm, {{0, {35, 0, -8}}, {0.3f, {-35, 0, -8}}, {0.6f, {35, 0, -8}}});
   Curve(c, hr::kRightUpperArm, {{0, {-35, 0, 8}}, {0.3f, {35, 0, 8}}, {0.6f, {-35, 0, 8}}});
   Curve(c, hr::kLeftLowerArm, {{0, {-60, 0, 0}}, {0.6f, {-60, 0, 0}}});
@@ -111,8 +112,11 @@ AnimationClip CharacterClips::Dying(CharacterKind kind) {
   // The hips tip backwards and sink to lying height; the legs fold at the knees on the way.
   BoneCurve hips;
   hips.bone = std::string(hr::kHips);
-  hips.rotations = {{0, Quat::Identity()}, {0.5f, Quat::Euler({-30, 0, 0})}, {1.0f, Quat::Euler({-85, 0, 0})}};
-  hips.positions = {{0, {0, hipsHeight, 0}}, {0.5f, {0, hipsHeight * 0.55f, -0.1f}}, {1.0f, {0, hipsHeight * 0.16f, -0.3f}}};
+  hips.rotations = {
+      {0, Quat::Identity()}, {0.5f, Quat::Euler({-30, 0, 0})}, {1.0f, Quat::Euler({-85, 0, 0})}};
+  hips.positions = {{0, {0, hipsHeight, 0}},
+                    {0.5f, {0, hipsHeight * 0.55f, -0.1f}},
+                    {1.0f, {0, hipsHeight * 0.16f, -0.3f}}};
   c.curves.push_back(std::move(hips));
   Curve(c, hr::kSpine, {{0, {0, 0, 0}}, {0.4f, {20, 0, 0}}, {1.0f, {0, 0, 0}}});
   Curve(c, hr::kHead, {{0, {0, 0, 0}}, {0.6f, {25, 0, 0}}, {1.2f, {-10, 20, 0}}});
@@ -193,8 +197,8 @@ const AnimatorController& CharacterClips::EnemyController(CharacterKind kind) {
   engine::AnimatorLayer layer;
   layer.name = "Base";
   layer.defaultState = std::string(kIdle);
-  layer.states = {State(Idle()), State(Run()), State(Strike()), State(Stagger()), State(Victory()),
-                  State(Dying(kind))};
+  layer.states = {State(Idle()),    State(Run()),     State(Strike()),
+                  State(Stagger()), State(Victory()), State(Dying(kind))};
   const std::string idle(kIdle), run(kRun), strike(kStrike), hit(kHit);
   auto backToIdle = [&](const std::string& from) {
     engine::AnimatorTransition t;

@@ -14,8 +14,9 @@
 // "HitForge"): Idle <-> Run on Velocity > 0.5 / < 0.5; "Strike" on HitForge from Idle or Run,
 // back to Idle at its end; "Hit" (the Stagger clip) and "EnemyVictory" are entered by Animator::Play.
 //
-// Every call returns the same controller (built once per process); the Animator keeps a shared
-// copy. Threading: main thread only.
+// Every call returns the same controller (built once per process and never changed after: a
+// process-wide cache of immutable assets, shared by every world); the Animator keeps a shared copy.
+// Threading: main thread only.
 
 #include <string_view>
 

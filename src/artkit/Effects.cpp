@@ -17,11 +17,26 @@ void OneShot(ParticleSystem& s, float duration, int count) {
   s.bursts = {{0.0f, count}};
 }
 
+void Looping(ParticleSystem& s, float duration, float rate, bool playWhenCreated) {
+  s.looping = true;
+  s.playWhenCreated = playWhenCreated;
+  s.duration = duration;
+  s.emissionRate = rate;
+  s.bursts.clear();
+}
+
+// Particles are born in `from` and fade to `to` over their life.
+void Fade(ParticleSystem& s, Color from, Color to) {
+  s.startColor = from;
+  s.colorOverLifetime = true;
+  s.endColor = to;
+}
+
 }  // namespace
 
 void Effects::Confetti(ParticleSystem& s, int colorIndex) {
   static const Color kColors[kConfettiColorCount] = {
-      palette::FromSrgb(240, 70, 90),  palette::FromSrgb(255, 200, 40), palette::FromSrgb(60, 200, 120),
+      palette::FromSrgb(240, 70, 90),  palette::FromSrgb(255, 200, 40),  palette::FromSrgb(60, 200, 120),
       palette::FromSrgb(70, 150, 240), palette::FromSrgb(200, 100, 230), palette::FromSrgb(255, 140, 40)};
   const int i = ((colorIndex % kConfettiColorCount) + kConfettiColorCount) % kConfettiColorCount;
   OneShot(s, 0.5f, 30);
@@ -32,9 +47,7 @@ void Effects::Confetti(ParticleSystem& s, int colorIndex) {
   s.shapeRadius = 1.5f;
   s.maxParticles = 60;
   s.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  s.startColor = kColors[i];
-  s.colorOverLifetime = true;
-  s.endColor = Color{kColors[i].r, kColors[i].g, kColors[i].b, 0};
+  Fade(s, kColors[i], Color{kColors[i].r, kColors[i].g, kColors[i].b, 0});
 }
 
 void Effects::Blood(ParticleSystem& s) {
@@ -46,62 +59,42 @@ void Effects::Blood(ParticleSystem& s) {
   s.shapeRadius = 0.15f;
   s.maxParticles = 60;
   s.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  s.startColor = palette::Blood();
-  s.colorOverLifetime = true;
-  s.endColor = Color{s.startColor.r * 0.5f, 0, 0, 0};
+  Fade(s, palette::Blood(), Color{palette::Blood().r * 0.5f, 0, 0, 0});
 }
 
 void Effects::Whirlwind(ParticleSystem& s) {
-  s.looping = true;
-  s.playWhenCreated = false;
-  s.duration = 1.0f;
+  Looping(s, 1.0f, 14.0f, false);
   s.startLifetime = 0.5f;
   s.startSpeed = 1.0f;
   s.startSize = 6.0f;
   s.simulationSpeed = 1.5f;
-  s.emissionRate = 14.0f;
   s.maxParticles = 30;
   s.shapeRadius = 0.5f;
   s.simulationSpace = engine::ParticleSystemSimulationSpace::Local;
-  s.startColor = Color{0.9f, 0.97f, 1.0f, 0.35f};
-  s.colorOverLifetime = true;
-  s.endColor = Color{0.9f, 0.97f, 1.0f, 0.0f};
-  s.bursts.clear();
+  Fade(s, Color{0.9f, 0.97f, 1.0f, 0.35f}, Color{0.9f, 0.97f, 1.0f, 0.0f});
 }
 
 void Effects::WhiteField(ParticleSystem& s) {
-  s.looping = true;
-  s.playWhenCreated = false;
-  s.duration = 1.0f;
+  Looping(s, 1.0f, 6.0f, false);
   s.startLifetime = 0.6f;
   s.startSpeed = 0.0f;
   s.startSize = 3.0f;
   s.simulationSpeed = 1.5f;
-  s.emissionRate = 6.0f;
   s.maxParticles = 10;
   s.shapeRadius = 0.0f;
-  s.startColor = Color{1, 1, 1, 0.25f};
-  s.colorOverLifetime = true;
-  s.endColor = Color{1, 1, 1, 0};
-  s.bursts.clear();
+  Fade(s, Color{1, 1, 1, 0.25f}, Color{1, 1, 1, 0});
 }
 
 void Effects::ForgeSparks(ParticleSystem& s) {
-  s.looping = true;
-  s.playWhenCreated = true;
-  s.duration = 2.0f;
+  Looping(s, 2.0f, 20.0f, true);
   s.startLifetime = 1.6f;
   s.startSpeed = 1.2f;
   s.startSize = 0.15f;
   s.gravityModifier = -0.1f;  // embers drift upwards
-  s.emissionRate = 20.0f;
   s.maxParticles = 80;
   s.shapeRadius = 4.5f;
   s.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  s.startColor = palette::Ember();
-  s.colorOverLifetime = true;
-  s.endColor = Color{1.0f, 0.2f, 0.0f, 0.0f};
-  s.bursts.clear();
+  Fade(s, palette::Ember(), Color{1.0f, 0.2f, 0.0f, 0.0f});
 }
 
 void Effects::UpgradeBurst(ParticleSystem& s) {
@@ -113,9 +106,7 @@ void Effects::UpgradeBurst(ParticleSystem& s) {
   s.gravityModifier = -0.2f;
   s.shapeRadius = 0.6f;
   s.maxParticles = 40;
-  s.startColor = palette::Gold();
-  s.colorOverLifetime = true;
-  s.endColor = Color{1.0f, 0.9f, 0.4f, 0.0f};
+  Fade(s, palette::Gold(), Color{1.0f, 0.9f, 0.4f, 0.0f});
 }
 
 void Effects::HitFlash(ParticleSystem& s) {
@@ -126,9 +117,7 @@ void Effects::HitFlash(ParticleSystem& s) {
   s.startSize = 0.3f;
   s.shapeRadius = 0.1f;
   s.maxParticles = 24;
-  s.startColor = Color::White();
-  s.colorOverLifetime = true;
-  s.endColor = Color{1, 0.9f, 0.6f, 0};
+  Fade(s, Color::White(), Color{1, 0.9f, 0.6f, 0});
 }
 
 }  // namespace artkit

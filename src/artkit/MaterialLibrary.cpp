@@ -24,6 +24,7 @@ Material* Make(std::string name, Color color, Color emission = Color::Black(), b
 Material* Create(ArtMaterial id) {
   using namespace palette;
   switch (id) {
+    // clang-format off
     case ArtMaterial::VertexColor: return Make("VertexColor", Color::White());
     case ArtMaterial::Skin: return Make("Skin", Skin());
     case ArtMaterial::Shirt: return Make("Shirt", Shirt());
@@ -43,6 +44,7 @@ Material* Create(ArtMaterial id) {
     case ArtMaterial::Confetti: return Make("Confetti", Color::White(), Color::Black(), false);
     case ArtMaterial::SpawnMarker: return Make("SpawnMarker", Color::White(), Color::Black(), false);
     case ArtMaterial::Count: break;
+      // clang-format on
   }
   return Make("Unknown", Color::White());
 }

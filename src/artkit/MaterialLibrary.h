@@ -6,7 +6,8 @@
 //   renderer.SetSharedMaterial(artkit::MaterialLibrary::Get(artkit::ArtMaterial::VertexColor));
 //   enemyBody.SetSharedMaterial(artkit::MaterialLibrary::Difficulty(2));  // HARD
 //
-// Lifetime: process (the materials are never destroyed). Threading: main thread only.
+// Lifetime: process (the materials are never destroyed), shared by every world like any asset.
+// Threading: main thread only.
 
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace artkit {
 
 enum class ArtMaterial {
+  // clang-format off
   VertexColor,  // white and lit: the mesh's own vertex colours show as they are
   Skin,
   Shirt,        // the player's clothing
@@ -33,6 +35,7 @@ enum class ArtMaterial {
   Confetti,     // white, unlit: particles bring their own colours
   SpawnMarker,  // the spawn ring: unlit, so it reads the same under any light
   Count
+  // clang-format on
 };
 
 class MaterialLibrary {

@@ -130,7 +130,8 @@ void MeshBuilder::Sphere(Vec3 center, Vec3 radii, int rings, int segments) {
     const float azimuth = 2 * pi * static_cast<float>(segment) / static_cast<float>(segments);
     // The poles are written exactly: sin(pi) is not 0 in floats, and every segment must meet there.
     if (ring == 0 || ring == rings) return Place(center + Vec3{0, ring == 0 ? radii.y : -radii.y, 0});
-    const Vec3 unit{std::sin(polar) * std::sin(azimuth), std::cos(polar), std::sin(polar) * std::cos(azimuth)};
+    const Vec3 unit{std::sin(polar) * std::sin(azimuth), std::cos(polar),
+                    std::sin(polar) * std::cos(azimuth)};
     return Place(center + engine::Scale(unit, radii));
   };
   const Vec3 inside = Place(center);
@@ -183,10 +184,18 @@ void MeshBuilder::Extrude(const std::vector<Vec2>& outline, float depth) {
 
 void MeshBuilder::Append(const MeshBuilder& other) {
   for (std::size_t i = 0; i + 2 < other.m_positions.size(); i += 3) {
-    Vec3 a = Place(other.m_positions[i]), b = Place(other.m_positions[i + 1]), c = Place(other.m_positions[i + 2]);
+    Vec3 a = Place(other.m_positions[i]), b = Place(other.m_positions[i + 1]),
+         c = Place(other.m_positions[i + 2]);
     if (m_mirrors) std::swap(b, c);
     Emit(a, b, c, other.m_colors[i], other.m_weights[i]);
   }
+}
+
+std::vector<int> MeshBuilder::Triangles() const {
+  // Every triangle has its own three vertices (flat shading), in order.
+  std::vector<int> triangles(m_positions.size());
+  for (std::size_t i = 0; i < triangles.size(); ++i) triangles[i] = static_cast<int>(i);
+  return triangles;
 }
 
 engine::Mesh MeshBuilder::ToMesh(std::string name) const {
@@ -195,8 +204,7 @@ engine::Mesh MeshBuilder::ToMesh(std::string name) const {
   mesh.vertices = m_positions;
   mesh.normals = m_normals;
   mesh.colors = m_colors;
-  mesh.triangles.resize(m_positions.size());
-  for (std::size_t i = 0; i < m_positions.size(); ++i) mesh.triangles[i] = static_cast<int>(i);
+  mesh.triangles = Triangles();
   return mesh;
 }
 
@@ -209,8 +217,7 @@ engine::SkinnedMeshData MeshBuilder::ToSkinned() const {
   data.vertices = m_positions;
   data.normals = m_normals;
   data.boneWeights = m_weights;
-  data.triangles.resize(m_positions.size());
-  for (std::size_t i = 0; i < m_positions.size(); ++i) data.triangles[i] = static_cast<int>(i);
+  data.triangles = Triangles();
   return data;
 }
 

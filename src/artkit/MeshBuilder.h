@@ -27,7 +27,8 @@ namespace artkit {
 class MeshBuilder {
  public:
   // Placement of the primitives that follow: scale, then rotate, then translate.
-  void SetTransform(engine::Vec3 position, engine::Quat rotation = {}, engine::Vec3 scale = engine::Vec3::One());
+  void SetTransform(engine::Vec3 position, engine::Quat rotation = {},
+                    engine::Vec3 scale = engine::Vec3::One());
   void ResetTransform() { SetTransform({}); }
   void SetColor(engine::Color color) { m_color = color; }
   // The bone (index into the renderer's bone list) that new vertices follow with full weight.
@@ -65,6 +66,7 @@ class MeshBuilder {
 
  private:
   engine::Vec3 Place(engine::Vec3 p) const;
+  std::vector<int> Triangles() const;
   void Emit(engine::Vec3 worldA, engine::Vec3 worldB, engine::Vec3 worldC, engine::Color color,
             const engine::BoneWeight& weight);
 

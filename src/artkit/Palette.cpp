@@ -29,6 +29,7 @@ engine::Color Difficulty(int difficulty) {
   return FromSrgb(c[0], c[1], c[2]);
 }
 
+// clang-format off
 engine::Color Skin() { return FromSrgb(245, 190, 150); }
 engine::Color Hair() { return FromSrgb(110, 62, 30); }
 engine::Color Boots() { return FromSrgb(70, 45, 35); }
@@ -56,5 +57,6 @@ engine::Color Bark() { return FromSrgb(130, 85, 50); }
 engine::Color Rock() { return FromSrgb(160, 160, 175); }
 engine::Color Gold() { return FromSrgb(255, 200, 40); }
 engine::Color Blood() { return FromSrgb(200, 20, 30); }
+// clang-format on
 
 }  // namespace artkit::palette

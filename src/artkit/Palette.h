@@ -37,7 +37,7 @@ engine::Color Difficulty(int difficulty);  // out-of-range values are clamped to
 engine::Color Skin();
 engine::Color Hair();
 engine::Color Boots();
-engine::Color Shirt();       // the player's
+engine::Color Shirt();  // the player's
 engine::Color Trousers();
 engine::Color BruteSkin();   // the stocky monster's hide
 engine::Color RunnerSkin();  // the lanky monster's hide

@@ -55,7 +55,7 @@ MeshPtr BuildForge(std::uint32_t) {
   b.SetColor(Brick());
   b.Box({0, 1.7f, -2.0f}, {6.4f, 2.8f, 3.6f});
   b.SetColor(DarkWood());
-  b.Box({0, 1.3f, -0.18f}, {1.3f, 2.0f, 0.1f});  // door
+  b.Box({0, 1.3f, -0.18f}, {1.3f, 2.0f, 0.1f});                                 // door
   for (float x : {-2.2f, 2.2f}) b.Box({x, 1.9f, -0.18f}, {0.9f, 0.8f, 0.08f});  // shutters
   b.SetColor(Roof());
   b.SetTransform({0, 3.1f, -2.0f}, Quat::Euler({0, 90, 0}));
@@ -186,7 +186,8 @@ MeshPtr BuildRock(std::uint32_t seed) {
   for (int i = 0; i < lumps; ++i) {
     const float size = r.Range(0.5f, 1.1f) * (i == 0 ? 1.0f : 0.7f);
     b.SetColor(i == 0 ? Rock() : Stone());
-    b.SetTransform({r.Range(-0.5f, 0.5f), 0, r.Range(-0.5f, 0.5f)}, Quat::Euler({0, r.Range(0, 360), r.Range(-15, 15)}));
+    b.SetTransform({r.Range(-0.5f, 0.5f), 0, r.Range(-0.5f, 0.5f)},
+                   Quat::Euler({0, r.Range(0, 360), r.Range(-15, 15)}));
     b.Sphere({0, size * 0.35f, 0}, Vec3{size, size * r.Range(0.55f, 0.8f), size * r.Range(0.7f, 1.0f)}, 3, 5);
   }
   return b.ToSharedMesh("Rock");
@@ -229,6 +230,7 @@ MeshPtr BuildWhirlwind(std::uint32_t) {
 
 }  // namespace
 
+// clang-format off
 MeshPtr Props::Forge() { return Cached("Forge", BuildForge, 0); }
 MeshPtr Props::Hammer() { return Cached("Hammer", BuildHammer, 0); }
 MeshPtr Props::Ground() { return Cached("Ground", BuildGround, 0); }
@@ -237,5 +239,6 @@ MeshPtr Props::Rock(std::uint32_t seed) { return Cached("Rock", BuildRock, seed)
 MeshPtr Props::Coin() { return Cached("Coin", BuildCoin, 0); }
 MeshPtr Props::BloodDrop() { return Cached("BloodDrop", BuildBloodDrop, 0); }
 MeshPtr Props::Whirlwind() { return Cached("Whirlwind", BuildWhirlwind, 0); }
+// clang-format on
 
 }  // namespace artkit

@@ -1,7 +1,8 @@
 #pragma once
 // Props: the art kit's static (unskinned) meshes, flat-shaded with vertex colours, to be drawn
 // with MaterialLibrary::Get(ArtMaterial::VertexColor) unless noted. Each is built once per process
-// and variant and shared (the same pointer every call).
+// and variant and shared (the same pointer every call, in every world): a process-wide cache of
+// immutable assets, which no world's state depends on.
 //
 // Sizes (metres; every model stands on y = 0 at its origin, front towards +Z):
 //   Forge      about 8 × 8 footprint, ridge 4.6 m, chimney top 6.4 m: a brick smithy with a blue
@@ -26,9 +27,9 @@ namespace artkit {
 
 class Props {
  public:
-  static constexpr float kGroundSize = 120.0f;       // metres, edge of the square
-  static constexpr float kSpawnRingRadius = 30.0f;   // metres, where the enemy groups drop
-  static constexpr int kTreeStyles = 2;              // pine, round
+  static constexpr float kGroundSize = 120.0f;      // metres, edge of the square
+  static constexpr float kSpawnRingRadius = 30.0f;  // metres, where the enemy groups drop
+  static constexpr int kTreeStyles = 2;             // pine, round
 
   static std::shared_ptr<const engine::Mesh> Forge();
   static std::shared_ptr<const engine::Mesh> Hammer();

@@ -74,7 +74,8 @@ class Painter {
   // Multiplies alpha by a falloff (for soft shapes): factor(p) in 0..1.
   void FadeAlpha(const std::function<float(P)>& factor) {
     for (int y = 0; y < m_h; ++y)
-      for (int x = 0; x < m_w; ++x) m_rgba[(static_cast<std::size_t>(y) * m_w + x) * 4 + 3] *= factor({x + 0.5f, y + 0.5f});
+      for (int x = 0; x < m_w; ++x)
+        m_rgba[(static_cast<std::size_t>(y) * m_w + x) * 4 + 3] *= factor({x + 0.5f, y + 0.5f});
   }
 
   UiSpriteImage Finish(const char* name) const {
@@ -174,8 +175,8 @@ UiSpriteImage UiSprites::Coin(float size) {
   P c{n * 0.5f, n * 0.5f};
   float r = n * 0.5f - 1;
   Painter p(n, n);
-  p.Fill([&](P q) { return Circle(q, c, r); }, 0.72f);               // rim
-  p.Fill([&](P q) { return Circle(q, c, r * 0.8f); }, 1);            // face
+  p.Fill([&](P q) { return Circle(q, c, r); }, 0.72f);     // rim
+  p.Fill([&](P q) { return Circle(q, c, r * 0.8f); }, 1);  // face
   p.Fill([&](P q) { return std::fabs(Length(q - c) - r * 0.62f) - std::max(1.0f, n * 0.025f); }, 0.8f);
   float w = std::max(1.5f, n * 0.06f);
   p.Fill([&](P q) { return RoundBox(q, c, {w, r * 0.36f}, w); }, 0.72f);  // the mark
@@ -245,8 +246,8 @@ UiSpriteImage UiSprites::Vibration(float size, bool on) {
   // Waves: a zigzag on each side.
   for (float side : {-1.0f, 1.0f}) {
     float x0 = c.x + side * (body.x + n * 0.09f), x1 = c.x + side * (body.x + n * 0.17f);
-    std::vector<P> zig{{x0, c.y - n * 0.2f}, {x1, c.y - n * 0.1f}, {x0, c.y}, {x1, c.y + n * 0.1f},
-                       {x0, c.y + n * 0.2f}};
+    std::vector<P> zig{
+        {x0, c.y - n * 0.2f}, {x1, c.y - n * 0.1f}, {x0, c.y}, {x1, c.y + n * 0.1f}, {x0, c.y + n * 0.2f}};
     p.Fill(
         [&](P q) {
           float d = 1e30f;

@@ -22,7 +22,7 @@
 namespace artkit {
 
 struct UiSpriteImage {
-  engine::UiTexture texture;   // Rgba8
+  engine::UiTexture texture;    // Rgba8
   engine::SpriteBorder border;  // pixels; non-zero only for nine-sliced shapes
   float pixelsPerUnit = 1;
 };

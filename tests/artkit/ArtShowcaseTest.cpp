@@ -67,7 +67,8 @@ TEST_F(ArtShowcaseTest, ControllersPlayWhatTheParametersAsk) {
     EXPECT_TRUE(show.node().GetComponent<engine::Animator>()->GetCurrentStateInfo().IsName(c.state))
         << show.node().GetComponent<engine::Animator>()->GetCurrentStateInfo().name;
   }
-  EXPECT_TRUE(warnings.empty()) << "an enemy controller has no Spinning: it must not be set: " << warnings.front();
+  EXPECT_TRUE(warnings.empty()) << "an enemy controller has no Spinning: it must not be set: "
+                                << warnings.front();
 }
 
 TEST_F(ArtShowcaseTest, MarchHeadsForTheTargetAndStartsOverAtHome) {

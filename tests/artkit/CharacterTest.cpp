@@ -11,8 +11,8 @@
 #include "artkit/Character.h"
 #include "artkit/CharacterClips.h"
 #include "artkit/Palette.h"
-#include "engine/animation/Matrix4x4.h"
 #include "engine/animation/Skeleton.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Node.h"
 #include "engine/physics/HumanoidRagdoll.h"
 #include "engine/physics/Ragdoll.h"
@@ -97,15 +97,18 @@ TEST(CharacterTest, SkeletonIsTheRagdollsWithHandsFeetAndSocket) {
         ASSERT_NE(bone, nullptr) << name;
         EXPECT_TRUE(engine::NearlyEqual(bone->transform().position(), rest[i])) << name;
         if (Node* same = engine::Skeleton::FindBone(*reference, name)) {
-          EXPECT_TRUE(engine::NearlyEqual(bone->transform().localPosition(), same->transform().localPosition()))
+          EXPECT_TRUE(
+              engine::NearlyEqual(bone->transform().localPosition(), same->transform().localPosition()))
               << name;
           if (same->parent() != reference.get()) {
             EXPECT_EQ(bone->parent()->name(), same->parent()->name()) << name;
           }
         }
       }
-      EXPECT_EQ(engine::Skeleton::FindBone(*rig, artkit::bones::kLeftHand)->parent()->name(), hr::kLeftLowerArm);
-      EXPECT_EQ(engine::Skeleton::FindBone(*rig, artkit::bones::kRightFoot)->parent()->name(), hr::kRightLowerLeg);
+      EXPECT_EQ(engine::Skeleton::FindBone(*rig, artkit::bones::kLeftHand)->parent()->name(),
+                hr::kLeftLowerArm);
+      EXPECT_EQ(engine::Skeleton::FindBone(*rig, artkit::bones::kRightFoot)->parent()->name(),
+                hr::kRightLowerLeg);
       EXPECT_EQ(engine::Skeleton::FindBone(*rig, artkit::bones::kWeaponSocket)->parent()->name(),
                 artkit::bones::kRightHand);
       auto* ragdoll = rig->GetComponent<engine::Ragdoll>();
@@ -126,7 +129,8 @@ TEST(CharacterTest, BindPosesUndoTheRestPose) {
     const auto rest = Character::RestPositions(kind);
     const auto& poses = Character::PartsOf(kind).front().mesh->bindPoses;
     for (std::size_t i = 0; i < rest.size(); ++i)
-      EXPECT_TRUE(engine::NearlyEqual(poses[i].MultiplyPoint(rest[i]), Vec3{})) << Character::BoneNames()[i];
+      EXPECT_TRUE(engine::NearlyEqual(poses[i].MultiplyPoint3x4(rest[i]), Vec3{}))
+          << Character::BoneNames()[i];
   }
 }
 
@@ -134,13 +138,14 @@ TEST(CharacterTest, BindPosesUndoTheRestPose) {
 // fold: forearms forwards (towards +Z), shins backwards.
 TEST(CharacterClipsTest, ClipsNameRealBonesAndStayWithinJointLimits) {
   const std::map<std::string, float> limit{
-      {"Hips", 95},          {"Spine", 45},         {"Chest", 30},         {"Head", 50},
+      {"Hips", 95},          {"Spine", 45},          {"Chest", 30},         {"Head", 50},
       {"LeftUpperArm", 170}, {"RightUpperArm", 170}, {"LeftLowerArm", 145}, {"RightLowerArm", 145},
       {"LeftUpperLeg", 110}, {"RightUpperLeg", 110}, {"LeftLowerLeg", 140}, {"RightLowerLeg", 140},
       {"LeftHand", 60},      {"RightHand", 60},      {"LeftFoot", 45},      {"RightFoot", 45}};
   const std::vector<engine::AnimationClip> clips{
-      CharacterClips::Idle(),  CharacterClips::Run(),   CharacterClips::Spin(), CharacterClips::Strike(),
-      CharacterClips::Stagger(), CharacterClips::Dying(CharacterKind::Boss), CharacterClips::Victory()};
+      CharacterClips::Idle(),   CharacterClips::Run(),     CharacterClips::Spin(),
+      CharacterClips::Strike(), CharacterClips::Stagger(), CharacterClips::Dying(CharacterKind::Boss),
+      CharacterClips::Victory()};
   const std::unique_ptr<Node> rig = Character::BuildSkeleton(CharacterKind::Humanoid, false);
   for (const auto& clip : clips) {
     SCOPED_TRACE(clip.name);
@@ -168,7 +173,8 @@ TEST(CharacterClipsTest, ClipsNameRealBonesAndStayWithinJointLimits) {
     }
     if (clip.loop) {  // a loop that does not end where it starts jerks once per cycle
       for (const auto& curve : clip.curves)
-        EXPECT_LT(engine::Angle(curve.rotations.front().value, curve.rotations.back().value), 0.5f) << curve.bone;
+        EXPECT_LT(engine::Angle(curve.rotations.front().value, curve.rotations.back().value), 0.5f)
+            << curve.bone;
     }
   }
 }
@@ -192,7 +198,8 @@ TEST(CharacterClipsTest, ControllersOfferTheParametersAndStatesTheGameUses) {
 // linear RGB, then CIELAB distance.
 Vec3 Simulate(engine::Color c, const float m[3][3]) {
   auto clamp = [](float v) { return std::clamp(v, 0.0f, 1.0f); };
-  return {clamp(m[0][0] * c.r + m[0][1] * c.g + m[0][2] * c.b), clamp(m[1][0] * c.r + m[1][1] * c.g + m[1][2] * c.b),
+  return {clamp(m[0][0] * c.r + m[0][1] * c.g + m[0][2] * c.b),
+          clamp(m[1][0] * c.r + m[1][1] * c.g + m[1][2] * c.b),
           clamp(m[2][0] * c.r + m[2][1] * c.g + m[2][2] * c.b)};
 }
 Vec3 Lab(Vec3 rgb) {

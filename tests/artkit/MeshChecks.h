@@ -25,8 +25,10 @@ inline int UnbalancedEdges(const std::vector<Vec3>& vertices, const std::vector<
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3)
     for (int e = 0; e < 3; ++e) {
       auto a = Cell(vertices[triangles[t + e]]), b = Cell(vertices[triangles[t + (e + 1) % 3]]);
-      if (a < b) ++balance[{a, b}];
-      else --balance[{b, a}];
+      if (a < b)
+        ++balance[{a, b}];
+      else
+        --balance[{b, a}];
     }
   int bad = 0;
   for (const auto& [edge, count] : balance) bad += count != 0;

@@ -52,9 +52,11 @@ TEST(PropsTest, EveryMeshIsSoundClosedAndFacesOutwards) {
     EXPECT_GT(SignedVolume(mesh->vertices, mesh->triangles), 0.0f);
     EXPECT_EQ(BadNormals(mesh->vertices, mesh->normals, mesh->triangles), 0);
     const Vec3 size = mesh->ComputeBounds().size();
+    // clang-format off
     EXPECT_GE(size.x, c.minSize.x); EXPECT_LE(size.x, c.maxSize.x);
     EXPECT_GE(size.y, c.minSize.y); EXPECT_LE(size.y, c.maxSize.y);
     EXPECT_GE(size.z, c.minSize.z); EXPECT_LE(size.z, c.maxSize.z);
+    // clang-format on
   }
 }
 
@@ -96,6 +98,7 @@ TEST(PropsTest, MeshesAreBuiltOnceAndSeedsRepeatWithoutTouchingTheSharedRandom) 
 
 TEST(MeshBuilderTest, PrimitivesStayClosedUnderAnyPlacementAndMerge) {
   const std::vector<std::function<void(MeshBuilder&)>> primitives{
+      // clang-format off
       [](MeshBuilder& b) { b.Box({0.1f, 0.2f, 0.3f}, {1, 2, 3}); },
       [](MeshBuilder& b) { b.TaperedBox({}, {1, 1}, {0.4f, 0.2f}, 1, {0.3f, -0.2f}); },
       [](MeshBuilder& b) { b.Cylinder({}, 1, 0.5f, 0.2f, 7); },
@@ -104,6 +107,7 @@ TEST(MeshBuilderTest, PrimitivesStayClosedUnderAnyPlacementAndMerge) {
       [](MeshBuilder& b) { b.Sphere({}, {1, 1, 1}, 5, 8); },
       [](MeshBuilder& b) { b.Extrude({{0, 0}, {1, 0}, {1, 1}, {0.5f, 0.7f}, {0, 1}}, 0.5f); },  // concave
       [](MeshBuilder& b) { b.Extrude({{0, 0}, {0, 1}, {1, 0}}, 0.5f); },  // clockwise outline
+      // clang-format on
   };
   const std::vector<std::tuple<Vec3, Quat, Vec3>> placements{
       {{}, Quat::Identity(), {1, 1, 1}},

@@ -50,7 +50,9 @@ TEST_P(Shapes, PaintsTheShapeAtTwicePixelDensityWithSoftEdges) {
   ASSERT_EQ(s.texture.height, 128);
   ASSERT_EQ(s.texture.pixels.size(), 128u * 128u * 4u);
   EXPECT_EQ(s.pixelsPerUnit, UiSprites::kPixelsPerUnit);
-  auto at = [&](float fx, float fy) { return Alpha(s, static_cast<int>(fx * 127), static_cast<int>(fy * 127)); };
+  auto at = [&](float fx, float fy) {
+    return Alpha(s, static_cast<int>(fx * 127), static_cast<int>(fy * 127));
+  };
   EXPECT_EQ(at(c.insideX, c.insideY), 255) << c.name << " should be painted there";
   EXPECT_EQ(at(c.outsideX, c.outsideY), 0) << c.name << " should be clear there";
   EXPECT_EQ(Alpha(s, 0, 0), 0) << c.name << ": corners stay clear so the sprite tiles cleanly";

@@ -128,27 +128,25 @@ void AnimationClip::RootMotionDelta(float from, float to, Vec3& dp, Quat& dr) co
 }
 
 void AnimationClip::Sanitize(std::string_view where) {
-  const std::string clipName = std::string(where) + ": clip '" + name + "'";
   if (!std::isfinite(length) || length < 0) {
-    Log::Warning(clipName + " has length " + std::to_string(length) +
-                 "; it must be 0 or more seconds, using 0");
+    Log::Warning("{}: clip '{}' has length {}; it must be 0 or more seconds, using 0", where, name, length);
     length = 0;
   }
   for (BoneCurve& c : curves) {
     const bool rotationsSorted = SortKeys(c.rotations);
     const bool positionsSorted = SortKeys(c.positions);
     if (rotationsSorted || positionsSorted)
-      Log::Warning(clipName + ", bone '" + c.bone + "': keys were not in time order; sorted them");
+      Log::Warning("{}: clip '{}', bone '{}': keys were not in time order; sorted them", where, name, c.bone);
     if (RepairRotations(c.rotations))
-      Log::Warning(clipName + ", bone '" + c.bone +
-                   "': a rotation key is zero or not finite; using identity");
+      Log::Warning("{}: clip '{}', bone '{}': a rotation key is zero or not finite; using identity", where,
+                   name, c.bone);
   }
   const bool rootRotationsSorted = SortKeys(rootRotations);
   const bool rootPositionsSorted = SortKeys(rootPositions);
   if (rootRotationsSorted || rootPositionsSorted)
-    Log::Warning(clipName + ": root motion keys were not in time order; sorted them");
+    Log::Warning("{}: clip '{}': root motion keys were not in time order; sorted them", where, name);
   if (RepairRotations(rootRotations))
-    Log::Warning(clipName + ": a root rotation key is zero or not finite; using identity");
+    Log::Warning("{}: clip '{}': a root rotation key is zero or not finite; using identity", where, name);
 }
 
 }  // namespace engine

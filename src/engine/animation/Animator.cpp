@@ -45,6 +45,10 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   return false;
 }
 
+std::string LayerLabel(int layer) {
+  return layer < 0 ? std::string("any layer") : fmt::format("layer {}", layer);
+}
+
 const AnimatorController& EmptyController() {
   static const AnimatorController empty;
   return empty;
@@ -74,7 +78,8 @@ const AnimatorController& Animator::controller() const {
 }
 
 std::string Animator::Where() const {
-  return attached() ? "Animator on '" + node().name() + "'" : std::string("Animator (not on a node)");
+  return attached() ? fmt::format("Animator on '{}'", node().name())
+                    : std::string("Animator (not on a node)");
 }
 
 void Animator::WarnOnce(int hash, const std::string& message) const {
@@ -83,11 +88,21 @@ void Animator::WarnOnce(int hash, const std::string& message) const {
   Log::Warning(message);
 }
 
+void Animator::SetSpeed(float speed) {
+  // An endless speed sends every state's time to infinity (NaN on a frame of 0 s), from which it
+  // never comes back: exit times are never reached and the pose sticks.
+  if (!std::isfinite(speed)) {
+    Log::WarningOnce("{}: speed {} is not a playback multiplier; it stays {}", Where(), speed, m_speed);
+    return;
+  }
+  m_speed = speed > 0 ? speed : 0;
+}
+
 void Animator::SetController(const AnimatorController& source) {
   AnimatorController controller = source;
   for (AnimatorLayer& layer : controller.layers)
     for (AnimatorState& state : layer.states)
-      state.clip.Sanitize(Where() + ", layer '" + layer.name + "', state '" + state.name + "'");
+      state.clip.Sanitize(fmt::format("{}, layer '{}', state '{}'", Where(), layer.name, state.name));
   m_controller = std::make_shared<const AnimatorController>(std::move(controller));
   Build();
 }
@@ -104,8 +119,8 @@ void Animator::Build() {
   for (const AnimatorParameter& p : m_controller->parameters) {
     const int hash = StringToHash(p.name);
     if (p.name.empty() || FindParameter(hash) >= 0) {
-      Log::Warning(where + ": parameter '" + p.name + "' is " +
-                   (p.name.empty() ? "unnamed" : "declared twice") + "; ignored");
+      Log::Warning("{}: parameter '{}' is {}; ignored", where, p.name,
+                   p.name.empty() ? "unnamed" : "declared twice");
       continue;
     }
     const float value = p.type == AnimatorParameterType::Float  ? p.defaultFloat
@@ -116,13 +131,13 @@ void Animator::Build() {
 
   for (std::size_t li = 0; li < m_controller->layers.size(); ++li) {
     const AnimatorLayer& src = m_controller->layers[li];
-    const std::string at = where + ", layer " + std::to_string(li) + " '" + src.name + "'";
+    const std::string at = fmt::format("{}, layer {} '{}'", where, li, src.name);
     Layer layer;
     layer.weight = li == 0 ? 1.0f : std::clamp(src.weight, 0.0f, 1.0f);
     for (const AnimatorState& s : src.states) {
       const int hash = StringToHash(s.name);
       if (FindState(layer, hash) >= 0) {
-        Log::Warning(at + ": state '" + s.name + "' is declared twice; the first is used");
+        Log::Warning("{}: state '{}' is declared twice; the first is used", at, s.name);
         continue;
       }
       State state;
@@ -134,35 +149,35 @@ void Animator::Build() {
     std::vector<Transition> anyState, fromState;
     for (std::size_t ti = 0; ti < src.transitions.size(); ++ti) {
       const AnimatorTransition& t = src.transitions[ti];
-      const std::string tat = at + ", transition " + std::to_string(ti) + " ('" +
-                              (t.from.empty() ? std::string("any state") : t.from) + "' -> '" + t.to + "')";
+      const std::string tat = fmt::format("{}, transition {} ('{}' -> '{}')", at, ti,
+                                          t.from.empty() ? "any state" : t.from, t.to);
       Transition out;
       out.from = t.from.empty() ? -1 : FindState(layer, StringToHash(t.from));
       out.to = FindState(layer, StringToHash(t.to));
       if ((!t.from.empty() && out.from < 0) || out.to < 0) {
-        Log::Warning(tat + ": names a state that is not on this layer; ignored");
+        Log::Warning("{}: names a state that is not on this layer; ignored", tat);
         continue;
       }
       bool ok = true;
       for (const AnimatorCondition& c : t.conditions) {
         const int pi = FindParameter(StringToHash(c.parameter));
         if (pi < 0) {
-          Log::Warning(tat + ": condition on unknown parameter '" + c.parameter + "'; transition ignored");
+          Log::Warning("{}: condition on unknown parameter '{}'; transition ignored", tat, c.parameter);
           ok = false;
         } else if (!ModeFits(c.mode, m_parameters[pi].type)) {
-          Log::Warning(tat + ": condition on " + ParameterTypeName(m_parameters[pi].type) + " parameter '" +
-                       c.parameter + "' must use " +
-                       (m_parameters[pi].type == AnimatorParameterType::Float  ? "Greater or Less"
-                        : m_parameters[pi].type == AnimatorParameterType::Bool ? "If or IfNot"
-                                                                               : "If") +
-                       "; transition ignored");
+          const AnimatorParameterType type = m_parameters[pi].type;
+          Log::Warning("{}: condition on {} parameter '{}' must use {}; transition ignored", tat,
+                       ParameterTypeName(type), c.parameter,
+                       type == AnimatorParameterType::Float  ? "Greater or Less"
+                       : type == AnimatorParameterType::Bool ? "If or IfNot"
+                                                             : "If");
           ok = false;
         }
         out.conditions.push_back({pi, c.mode, c.threshold});
       }
       if (ok && t.conditions.empty() && !t.hasExitTime) {
-        Log::Warning(tat +
-                     ": has neither conditions nor an exit time, so it would fire every frame; ignored");
+        Log::Warning("{}: has neither conditions nor an exit time, so it would fire every frame; ignored",
+                     tat);
         ok = false;
       }
       if (!ok) continue;
@@ -180,8 +195,8 @@ void Animator::Build() {
       if (!src.defaultState.empty()) {
         const int d = FindState(layer, StringToHash(src.defaultState));
         if (d < 0)
-          Log::Warning(at + ": default state '" + src.defaultState + "' does not exist; starting in '" +
-                       layer.states[0].source->name + "'");
+          Log::Warning("{}: default state '{}' does not exist; starting in '{}'", at, src.defaultState,
+                       layer.states[0].source->name);
         else
           layer.current = d;
       }
@@ -207,9 +222,10 @@ void Animator::BindBones() {
       for (std::size_t ci = 0; ci < clip.curves.size(); ++ci) {
         Node* bone = Skeleton::FindBone(node(), clip.curves[ci].bone);
         if (!bone) {
-          Log::Warning(Where() + ", layer " + std::to_string(li) + ", state '" + state.source->name +
-                       "': clip '" + clip.name + "' names bone '" + clip.curves[ci].bone +
-                       "', which is not below '" + node().name() + "'; that curve is ignored");
+          Log::Warning(
+              "{}, layer {}, state '{}': clip '{}' names bone '{}', which is not below '{}'; that curve is "
+              "ignored",
+              Where(), li, state.source->name, clip.name, clip.curves[ci].bone, node().name());
           continue;
         }
         int index = -1;
@@ -241,23 +257,15 @@ Animator::Parameter* Animator::Writable(int hash, AnimatorParameterType type, co
   const int i = FindParameter(hash);
   if (i < 0) {
     // Built only here: parameters are written every frame, and the message is for mistakes.
-    std::string label;
-    if (name.empty()) {
-      label = "with id ";
-      label += std::to_string(hash);
-    } else {
-      label = "'";
-      label.append(name);
-      label += "'";
-    }
-    WarnOnce(hash,
-             Where() + ": " + operation + " on parameter " + label + ", which the controller does not have");
+    const std::string label = name.empty() ? fmt::format("with id {}", hash) : fmt::format("'{}'", name);
+    WarnOnce(hash, fmt::format("{}: {} on parameter {}, which the controller does not have", Where(),
+                               operation, label));
     return nullptr;
   }
   Parameter& p = m_parameters[i];
   if (p.type != type) {
-    WarnOnce(hash, Where() + ": " + operation + " on parameter '" + p.name + "', which is a " +
-                       ParameterTypeName(p.type));
+    WarnOnce(hash, fmt::format("{}: {} on parameter '{}', which is a {}", Where(), operation, p.name,
+                               ParameterTypeName(p.type)));
     return nullptr;
   }
   return &p;
@@ -332,8 +340,7 @@ void Animator::PlayAt(int li, int si, float normalizedTime) {
 void Animator::Play(std::string_view stateName, int layer, float normalizedTime) {
   int li = 0, si = 0;
   if (!Locate(StringToHash(stateName), layer, li, si)) {
-    Log::Warning(Where() + ": Play('" + std::string(stateName) + "'): no such state on " +
-                 (layer < 0 ? std::string("any layer") : "layer " + std::to_string(layer)));
+    Log::Warning("{}: Play('{}'): no such state on {}", Where(), stateName, LayerLabel(layer));
     return;
   }
   PlayAt(li, si, normalizedTime);
@@ -342,8 +349,7 @@ void Animator::Play(std::string_view stateName, int layer, float normalizedTime)
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
   int li = 0, si = 0;
   if (!Locate(stateHash, layer, li, si)) {
-    Log::Warning(Where() + ": Play(" + std::to_string(stateHash) + "): no state with that id on " +
-                 (layer < 0 ? std::string("any layer") : "layer " + std::to_string(layer)));
+    Log::Warning("{}: Play({}): no state with that id on {}", Where(), stateHash, LayerLabel(layer));
     return;
   }
   PlayAt(li, si, normalizedTime);
@@ -352,7 +358,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 void Animator::CrossFade(std::string_view stateName, float duration, int layer) {
   int li = 0, si = 0;
   if (!Locate(StringToHash(stateName), layer, li, si)) {
-    Log::Warning(Where() + ": CrossFade('" + std::string(stateName) + "'): no such state");
+    Log::Warning("{}: CrossFade('{}'): no such state", Where(), stateName);
     return;
   }
   Transition t;

@@ -65,9 +65,10 @@ class Animator final : public Component {
   // Root motion moves this node when set; velocity reports it either way.
   bool applyRootMotion() const { return m_applyRootMotion; }
   void SetApplyRootMotion(bool apply) { m_applyRootMotion = apply; }
-  // Playback multiplier for every layer, >= 0 (negative values are taken as 0).
+  // Playback multiplier for every layer, >= 0 (negative values are taken as 0; one that is not a
+  // finite number is logged, once per animator, and ignored).
   float speed() const { return m_speed; }
-  void SetSpeed(float speed) { m_speed = speed > 0 ? speed : 0; }
+  void SetSpeed(float speed);
 
   // Parameters. An unknown id or a parameter of another type is logged (once per animator and
   // id) and ignored; getters then return 0 / false.

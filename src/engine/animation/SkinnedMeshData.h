@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/animation/Matrix4x4.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Vector.h"
 
 namespace engine {
@@ -31,7 +31,7 @@ struct SkinnedMeshData {
   std::vector<Vec3> normals;            // empty, or one per vertex
   std::vector<BoneWeight> boneWeights;  // one per vertex
   std::vector<int> triangles;           // three vertex indices per triangle
-  std::vector<Matrix4x4> bindPoses;     // one per bone
+  std::vector<Mat4> bindPoses;          // one per bone
 
   // What is wrong with the data for a renderer with boneCount bones, one line each (empty when
   // sound): mismatched counts, bone indices out of range, negative weights, triangle indices out

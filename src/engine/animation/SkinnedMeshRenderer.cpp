@@ -20,13 +20,6 @@ struct SkinnedMeshRenderer::DrawData {
 
 namespace {
 
-Mat4 ToMat4(const Matrix4x4& m) {
-  Mat4 out;
-  for (int c = 0; c < 4; ++c)
-    for (int r = 0; r < 4; ++r) out(r, c) = m.m[c * 4 + r];
-  return out;
-}
-
 Bounds BoundsOf(const std::vector<Vec3>& points) {
   if (points.empty()) return {};
   Vec3 lo = points[0], hi = points[0];
@@ -80,12 +73,13 @@ std::shared_ptr<const Mesh> SharedGpuMesh(const std::shared_ptr<const SkinnedMes
 }
 
 std::shared_ptr<const SkinnedMeshRenderer::DrawData> MakeDrawData(const SkinnedMeshData& data,
-                                                                 std::shared_ptr<const Mesh> gpu) {
+                                                                  std::shared_ptr<const Mesh> gpu) {
   auto out = std::make_shared<SkinnedMeshRenderer::DrawData>();
   out->mesh = std::move(gpu);
   const std::size_t bones = data.bindPoses.size();
   out->bonePivot.resize(bones);
-  for (std::size_t b = 0; b < bones; ++b) out->bonePivot[b] = data.bindPoses[b].Inverse().MultiplyPoint({});
+  for (std::size_t b = 0; b < bones; ++b)
+    out->bonePivot[b] = data.bindPoses[b].AffineInverse().MultiplyPoint3x4({});
   out->boneRadius.assign(bones, 0.0f);
   std::vector<Vec3> unweighted;
   for (std::size_t v = 0; v < data.vertices.size(); ++v) {
@@ -131,15 +125,15 @@ void SkinnedMeshRenderer::SetBones(const std::vector<Handle<Node>>& bones) {
   m_problemsReported = false;
 }
 
-std::vector<Matrix4x4> SkinnedMeshRenderer::ComputeBindPoses() const {
-  std::vector<Matrix4x4> poses;
+std::vector<Mat4> SkinnedMeshRenderer::ComputeBindPoses() const {
+  std::vector<Mat4> poses;
   if (!attached()) return poses;
-  const Matrix4x4 meshToWorld = Matrix4x4::LocalToWorld(transform());
+  const Mat4 meshToWorld = Mat4::LocalToWorld(transform());
   poses.reserve(m_bones.size());
   for (const Handle<Node>& h : m_bones) {
     Node* bone = h.Get();
-    poses.push_back(bone ? Matrix4x4::LocalToWorld(bone->transform()).Inverse() * meshToWorld
-                         : Matrix4x4::Identity());
+    poses.push_back(bone ? Mat4::LocalToWorld(bone->transform()).AffineInverse() * meshToWorld
+                         : Mat4::Identity());
   }
   return poses;
 }
@@ -158,14 +152,17 @@ void SkinnedMeshRenderer::RemapReferences(const ObjectRemap& remap) {
 void SkinnedMeshRenderer::ReportProblemsOnce() const {
   if (m_problemsReported || !m_mesh) return;
   m_problemsReported = true;
-  const std::string where =
-      "SkinnedMeshRenderer on '" + (attached() ? node().name() : std::string("(no node)")) + "'";
-  for (const std::string& p : m_mesh->Problems(m_bones.size())) Log::Warning(where + ": " + p);
+  const std::string where = attached() ? node().name() : std::string("(no node)");
+  for (const std::string& p : m_mesh->Problems(m_bones.size()))
+    Log::Warning("SkinnedMeshRenderer on '{}': {}", where, p);
   if (m_mesh->bindPoses.empty() && !m_mesh->vertices.empty())
-    Log::Warning(where + ": the mesh has no bind poses and no bones to take them from; it will not deform");
+    Log::Warning(
+        "SkinnedMeshRenderer on '{}': the mesh has no bind poses and no bones to take them from; it "
+        "will not deform",
+        where);
   for (std::size_t i = 0; i < m_bones.size(); ++i)
     if (!m_bones[i].Get())
-      Log::Warning(where + ": bone " + std::to_string(i) + " is missing; its influences are ignored");
+      Log::Warning("SkinnedMeshRenderer on '{}': bone {} is missing; its influences are ignored", where, i);
 }
 
 bool SkinnedMeshRenderer::BakeMesh(PosedMesh& out, Space space) const {
@@ -173,17 +170,17 @@ bool SkinnedMeshRenderer::BakeMesh(PosedMesh& out, Space space) const {
   if (!m_mesh || !attached()) return false;
   ReportProblemsOnce();
   const SkinnedMeshData& mesh = *m_mesh;
-  const Matrix4x4 meshToWorld = Matrix4x4::LocalToWorld(transform());
-  const Matrix4x4 worldToOut = space == Space::World ? Matrix4x4::Identity() : meshToWorld.Inverse();
-  const Matrix4x4 meshToOut = worldToOut * meshToWorld;
+  const Mat4 meshToWorld = Mat4::LocalToWorld(transform());
+  const Mat4 worldToOut = space == Space::World ? Mat4::Identity() : meshToWorld.AffineInverse();
+  const Mat4 meshToOut = worldToOut * meshToWorld;
 
   // One matrix per bone from mesh space straight to the output space; null entries are unusable.
-  std::vector<Matrix4x4> skin(m_bones.size());
+  std::vector<Mat4> skin(m_bones.size());
   std::vector<bool> usable(m_bones.size(), false);
   for (std::size_t i = 0; i < m_bones.size() && i < mesh.bindPoses.size(); ++i) {
     Node* bone = m_bones[i].Get();
     if (!bone) continue;
-    skin[i] = worldToOut * Matrix4x4::LocalToWorld(bone->transform()) * mesh.bindPoses[i];
+    skin[i] = worldToOut * Mat4::LocalToWorld(bone->transform()) * mesh.bindPoses[i];
     usable[i] = true;
   }
 
@@ -200,7 +197,7 @@ bool SkinnedMeshRenderer::BakeMesh(PosedMesh& out, Space space) const {
         const float w = bw.weight(s);
         const int b = bw.bone(s);
         if (!(w > 0) || b < 0 || static_cast<std::size_t>(b) >= skin.size() || !usable[b]) continue;
-        p += skin[b].MultiplyPoint(mesh.vertices[v]) * w;
+        p += skin[b].MultiplyPoint3x4(mesh.vertices[v]) * w;
         if (hasNormals) nrm += skin[b].MultiplyVector(mesh.normals[v]) * w;
         total += w;
       }
@@ -209,7 +206,7 @@ bool SkinnedMeshRenderer::BakeMesh(PosedMesh& out, Space space) const {
       out.vertices[v] = p / total;
       if (hasNormals) out.normals[v] = nrm.Normalized();
     } else {
-      out.vertices[v] = meshToOut.MultiplyPoint(mesh.vertices[v]);
+      out.vertices[v] = meshToOut.MultiplyPoint3x4(mesh.vertices[v]);
       if (hasNormals) out.normals[v] = meshToOut.MultiplyVector(mesh.normals[v]).Normalized();
     }
   }
@@ -254,9 +251,9 @@ void SkinnedMeshRenderer::AppendBoneMatrices(std::vector<Mat4>& out) const {
       out.push_back(missing);
       continue;
     }
-    out.push_back(ToMat4(Matrix4x4::LocalToWorld(bone->transform()) * m_mesh->bindPoses[i]));
+    out.push_back(Mat4::LocalToWorld(bone->transform()) * m_mesh->bindPoses[i]);
   }
-  out.push_back(ToMat4(Matrix4x4::LocalToWorld(transform())));
+  out.push_back(Mat4::LocalToWorld(transform()));
 }
 
 Bounds SkinnedMeshRenderer::BoundsFromPalette(const Mat4* palette) const {

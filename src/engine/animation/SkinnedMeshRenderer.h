@@ -2,6 +2,8 @@
 // SkinnedMeshRenderer: a mesh deformed by bones. Holds the (shared) mesh data and the bone nodes.
 // It is a Renderer: drawing skins on the GPU from the bone palette (AppendBoneMatrices), and all
 // renderers sharing one SkinnedMeshData share one GPU mesh, so a crowd of one kind is one draw.
+// Those meshes sit in a process-wide cache of immutable assets (shared by every world, each entry
+// dropped once its geometry is gone).
 // BakeMesh skins on the CPU for whoever needs the posed geometry now (the slicer, picking).
 //
 //   auto& body = node.AddComponent<SkinnedMeshRenderer>();
@@ -56,7 +58,7 @@ class SkinnedMeshRenderer final : public Renderer {
   void SetRootBone(const Handle<Node>& bone) { m_rootBone = bone; }
 
   // Bind poses that make the current bone pose the rest pose (see SkinnedMeshData).
-  std::vector<Matrix4x4> ComputeBindPoses() const;
+  std::vector<Mat4> ComputeBindPoses() const;
 
   // The mesh as the bones pose it now. False (out emptied) when there is no mesh.
   bool BakeMesh(PosedMesh& out, Space space = Space::Local) const;
@@ -83,7 +85,7 @@ class SkinnedMeshRenderer final : public Renderer {
   Handle<Node> m_rootBone;
   mutable bool m_problemsReported = false;
   std::shared_ptr<const SkinnedMeshData> m_geometry;  // as given, before bind poses were taken
-  mutable std::shared_ptr<const DrawData> m_draw;  // built on first draw, dropped with the mesh
+  mutable std::shared_ptr<const DrawData> m_draw;     // built on first draw, dropped with the mesh
 };
 
 }  // namespace engine

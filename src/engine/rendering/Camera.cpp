@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/rendering/Screen.h"
@@ -11,13 +12,17 @@ namespace engine {
 namespace {
 constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
 
-std::uint64_t g_nextEnableOrder = 1;
-Handle<Camera> g_current;
+// A world's choice of the camera that fills the screen (World::State).
+struct CurrentCamera {
+  Handle<Camera> camera;
+};
 
-// Enabled cameras, in the order they were enabled. Small (a handful of cameras), so a vector.
-std::vector<Camera*>& Registry() {
-  static std::vector<Camera*> cameras;
-  return cameras;
+// Content and camera rigs feed these setters every frame: one line per camera and setting.
+bool Usable(const Camera& camera, const char* setting, float value, const char* unit) {
+  if (std::isfinite(value)) return true;
+  Log::WarningOnce("Camera on '{}': {} {} is not a number of {}; the camera keeps its previous value",
+                   camera.attached() ? camera.node().name() : std::string("(no node)"), setting, value, unit);
+  return false;
 }
 
 // Keeps the perspective divide finite for points on the camera plane.
@@ -37,27 +42,31 @@ Camera::Camera(const Camera& other)
       m_rect(other.m_rect),
       m_depth(other.m_depth) {}
 
-Camera::~Camera() {
-  Unregister();
-}
+Camera::~Camera() = default;
 
 void Camera::SetFieldOfView(float degrees) {
-  if (!std::isfinite(degrees)) return;
+  if (!Usable(*this, "field of view", degrees, "degrees")) return;
   m_fieldOfView = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView);
 }
 
 void Camera::SetNearClipPlane(float metres) {
-  if (!std::isfinite(metres)) return;
+  if (!Usable(*this, "near clip plane", metres, "metres")) return;
   m_near = std::max(metres, kMinNearClip);
   if (m_far <= m_near) m_far = m_near + kMinNearClip;
 }
 
 void Camera::SetFarClipPlane(float metres) {
-  if (!std::isfinite(metres)) return;
+  if (!Usable(*this, "far clip plane", metres, "metres")) return;
   m_far = std::max(metres, m_near + kMinNearClip);
 }
 
 void Camera::SetRect(ViewportRect r) {
+  // A NaN would pass the clamps below and reach the viewport of the pass.
+  if (!Usable(*this, "viewport x", r.x, "screen fractions") ||
+      !Usable(*this, "viewport y", r.y, "screen fractions") ||
+      !Usable(*this, "viewport width", r.width, "screen fractions") ||
+      !Usable(*this, "viewport height", r.height, "screen fractions"))
+    return;
   float x0 = std::clamp(r.x, 0.0f, 1.0f), y0 = std::clamp(r.y, 0.0f, 1.0f);
   float x1 = std::clamp(r.x + std::max(r.width, 0.0f), 0.0f, 1.0f);
   float y1 = std::clamp(r.y + std::max(r.height, 0.0f), 0.0f, 1.0f);
@@ -74,45 +83,54 @@ float Camera::aspect() const {
   return p.width > 0 && p.height > 0 ? p.width / p.height : 1.0f;
 }
 
-Camera* Camera::main() {
-  for (Camera* c : Registry())
+Camera* Camera::main(const World& world) {
+  for (Camera* c : ComponentList<Camera>::In(world))
     if (c->node().CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
-Camera* Camera::current() {
-  if (Camera* c = g_current.Get(); c && c->m_registered) return c;
-  if (Camera* c = main()) return c;
-  auto all = allCameras();
+Camera* Camera::main() {
+  return Engine::HasCurrent() ? main(Engine::Current().world()) : nullptr;
+}
+
+Camera* Camera::current(const World& world) {
+  if (const CurrentCamera* chosen = world.FindState<CurrentCamera>())
+    if (Camera* c = chosen->camera.Get(); c && c->m_listed.joined()) return c;
+  if (Camera* c = main(world)) return c;
+  auto all = allCameras(world);
   return all.empty() ? nullptr : all.back();
 }
 
-void Camera::SetCurrent(Camera* camera) {
-  g_current = camera;
+Camera* Camera::current() {
+  return Engine::HasCurrent() ? current(Engine::Current().world()) : nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out = Registry();
+void Camera::SetCurrent(Camera* camera) {
+  if (!camera) {
+    if (!Engine::HasCurrent()) return;
+    if (CurrentCamera* chosen = Engine::Current().world().FindState<CurrentCamera>()) chosen->camera.Reset();
+    return;
+  }
+  if (World* world = camera->attached() ? camera->node().world() : nullptr)
+    world->State<CurrentCamera>().camera = camera;
+}
+
+std::vector<Camera*> Camera::allCameras(const World& world) {
+  std::vector<Camera*> out = ComponentList<Camera>::In(world);
   std::stable_sort(out.begin(), out.end(), [](Camera* a, Camera* b) { return a->m_depth < b->m_depth; });
   return out;
 }
 
+std::vector<Camera*> Camera::allCameras() {
+  return Engine::HasCurrent() ? allCameras(Engine::Current().world()) : std::vector<Camera*>{};
+}
+
 void Camera::OnEnabled() {
-  if (m_registered) return;
-  m_registered = true;
-  m_enableOrder = g_nextEnableOrder++;
-  Registry().push_back(this);
+  m_listed.Join(*this);
 }
 
 void Camera::OnDisabled() {
-  Unregister();
-}
-
-void Camera::Unregister() {
-  if (!m_registered) return;
-  m_registered = false;
-  auto& reg = Registry();
-  reg.erase(std::remove(reg.begin(), reg.end(), this), reg.end());
+  m_listed.Leave();
 }
 
 float Camera::TanHalfVertical() const {
@@ -197,13 +215,13 @@ Frustum Camera::frustum() const {
 }
 
 bool Camera::IsVisibleToAnyCamera(Vec3 center, float radius) {
-  for (Camera* c : Registry())
+  for (Camera* c : ComponentList<Camera>::InCurrentWorld())
     if (c->IsVisible(center, radius)) return true;
   return false;
 }
 
 bool Camera::IsVisibleToAnyCamera(const Bounds& box) {
-  for (Camera* c : Registry())
+  for (Camera* c : ComponentList<Camera>::InCurrentWorld())
     if (c->IsVisible(box)) return true;
   return false;
 }

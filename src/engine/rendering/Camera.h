@@ -12,9 +12,11 @@
 //
 // The screen size is the one in Screen.h (1280×720 pixels until set), shared with the UI.
 //
-// Lookups: main() is the first enabled camera (in the order they were enabled) on a node tagged
-// "MainCamera"; current() is the camera whose picture fills the screen. Pointers returned are valid
-// until the camera is disabled or destroyed: do not keep them across frames (keep a Handle).
+// Lookups are per world: main(world) is the first enabled camera of that world (in the order they
+// were enabled) on a node tagged "MainCamera"; current(world) is the camera whose picture fills the
+// screen. The forms without a world read the current engine's world (none without an engine).
+// Pointers returned are valid until the camera is disabled or destroyed: do not keep them across
+// frames (keep a Handle).
 //
 //   if (Camera* cam = Camera::main()) Ray ray = cam->ScreenPointToRay({tapX, tapY, 0});
 //
@@ -24,12 +26,13 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Quaternion.h"
 #include "engine/core/Vector.h"
 #include "engine/rendering/Bounds.h"
 #include "engine/rendering/CameraClearFlags.h"
+#include "engine/rendering/ComponentList.h"
 #include "engine/rendering/Frustum.h"
-#include "engine/core/Mat4.h"
 #include "engine/rendering/Ray.h"
 #include "engine/rendering/ViewportRect.h"
 
@@ -47,6 +50,9 @@ class Camera final : public Component {
   Camera(const Camera& other);
   ~Camera() override;
 
+  // Setters of the lens and the rect log a value that is not a finite number (once per camera and
+  // setting) and keep the previous one.
+  //
   // Vertical field of view in degrees, clamped to [kMinFieldOfView, kMaxFieldOfView].
   float fieldOfView() const { return m_fieldOfView; }
   void SetFieldOfView(float degrees);
@@ -74,14 +80,17 @@ class Camera final : public Component {
   float pixelHeight() const { return pixelRect().height; }
   float aspect() const;
 
-
+  static Camera* main(const World& world);
   static Camera* main();
-  // The camera set with SetCurrent while it is enabled; otherwise main(); otherwise the enabled
-  // camera of highest depth; null when no camera is enabled.
+  // The camera of world set with SetCurrent while it is enabled; otherwise main(world); otherwise
+  // the enabled camera of highest depth; null when no camera is enabled.
+  static Camera* current(const World& world);
   static Camera* current();
-  // Makes camera the one whose picture fills the screen; null goes back to the default choice.
+  // Makes camera the one whose picture fills the screen of its world (nothing for a camera outside
+  // any world). Null goes back to the default choice, in the current engine's world.
   static void SetCurrent(Camera* camera);
-  // Enabled cameras on active nodes, by depth (ties in the order they were enabled).
+  // Enabled cameras of world on active nodes, by depth (ties in the order they were enabled).
+  static std::vector<Camera*> allCameras(const World& world);
   static std::vector<Camera*> allCameras();
 
   Mat4 worldToCameraMatrix() const;
@@ -100,7 +109,8 @@ class Camera final : public Component {
   Frustum frustum() const;
   bool IsVisible(Vec3 center, float radius) const { return frustum().IntersectsSphere(center, radius); }
   bool IsVisible(const Bounds& box) const { return frustum().IntersectsBox(box); }
-  // Whether any enabled camera sees the sphere or box (metres, world space).
+  // Whether any enabled camera of the current engine's world sees the sphere or box (metres,
+  // world space).
   static bool IsVisibleToAnyCamera(Vec3 center, float radius);
   static bool IsVisibleToAnyCamera(const Bounds& box);
 
@@ -108,7 +118,6 @@ class Camera final : public Component {
   void OnDisabled() override;
 
  private:
-  void Unregister();
   // Tangents of the half-angles: vertical from the field of view, horizontal from the aspect.
   float TanHalfVertical() const;
 
@@ -119,8 +128,7 @@ class Camera final : public Component {
   Color m_backgroundColor{0.2f, 0.3f, 0.45f, 1.0f};
   ViewportRect m_rect{0, 0, 1, 1};
   float m_depth = 0.0f;
-  bool m_registered = false;
-  std::uint64_t m_enableOrder = 0;
+  ComponentList<Camera>::Entry m_listed;
 };
 
 }  // namespace engine

@@ -3,14 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 #include "engine/rendering/Camera.h"
-#include "engine/rendering/Screen.h"
 #include "engine/rendering/Light.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/Renderer.h"
+#include "engine/rendering/Screen.h"
 #include "engine/rendering/TrailRenderer.h"
 #include "engine/rendering/UiDrawList.h"
 
@@ -34,8 +35,16 @@ void PushQuad(std::vector<EffectVertex>& out, Vec3 c, Vec3 right, Vec3 up, Color
 
 // Negative for a matrix that turns clockwise triangles anticlockwise.
 float Determinant3x3(const Mat4& m) {
-  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) - m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+  return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+         m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
          m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+}
+
+void ReportBadWorldCanvas(std::uint32_t canvas) {
+  Log::WarningOnce(
+      "world-space UI list: canvas {} names commands, indices or vertices outside the list; "
+      "those triangles are left out",
+      canvas);
 }
 
 void WriteMatrix(Texel* out, const Mat4& m) {
@@ -45,9 +54,9 @@ void WriteMatrix(Texel* out, const Mat4& m) {
 
 }  // namespace
 
-std::vector<Camera*> FrameBuilder::DrawOrder() {
-  std::vector<Camera*> order = Camera::allCameras();
-  if (Camera* current = Camera::current()) {
+std::vector<Camera*> FrameBuilder::DrawOrder(const World& world) {
+  std::vector<Camera*> order = Camera::allCameras(world);
+  if (Camera* current = Camera::current(world)) {
     auto it = std::find(order.begin(), order.end(), current);
     if (it != order.end()) std::rotate(it, it + 1, order.end());
   }
@@ -55,14 +64,34 @@ std::vector<Camera*> FrameBuilder::DrawOrder() {
 }
 
 void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawList* ui) {
+  if (Engine::HasCurrent()) {
+    Build(Engine::Current().world(), out, width, height, ui);
+    return;
+  }
+  Begin(out, width, height, ui);
+  WarnWithoutCameras(true);
+}
+
+void FrameBuilder::Begin(RenderFrame& out, int width, int height, const UiDrawList* ui) {
   out.Clear();
   out.ui = ui;
   out.width = std::max(width, 1);
   out.height = std::max(height, 1);
   Screen::SetSize(out.width, out.height);
-
   out.light = FrameLighting{};
-  if (Light* sun = Light::sun()) {
+}
+
+void FrameBuilder::WarnWithoutCameras(bool none) {
+  // Said once per stretch without cameras: a black picture is otherwise a puzzle.
+  if (none && !m_warnedNoCamera)
+    Log::Warning(
+        "nothing to draw: no enabled camera in the scene; add a Camera component (tagged MainCamera)");
+  m_warnedNoCamera = none;
+}
+
+void FrameBuilder::Build(const World& world, RenderFrame& out, int width, int height, const UiDrawList* ui) {
+  Begin(out, width, height, ui);
+  if (Light* sun = Light::sun(world)) {
     const float k = sun->intensity();
     const Color c = sun->color();
     out.light.direction = sun->transform().forward().Normalized();
@@ -74,7 +103,7 @@ void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawLi
   // Pose every drawable once per frame, whatever the number of cameras that see it.
   m_visible.clear();
   m_palette.clear();
-  for (Renderer* r : Renderer::allRenderers()) {
+  for (Renderer* r : Renderer::allRenderers(world)) {
     if (!r->isVisible()) continue;
     Visible v;
     v.renderer = r;
@@ -91,15 +120,12 @@ void FrameBuilder::Build(RenderFrame& out, int width, int height, const UiDrawLi
     m_visible.push_back(std::move(v));
   }
 
-  const std::vector<Camera*> cameras = DrawOrder();
-  // Said once per stretch without cameras: a black picture is otherwise a puzzle.
-  if (cameras.empty() && !m_warnedNoCamera)
-    Log::Warning("nothing to draw: no enabled camera in the scene; add a Camera component (tagged MainCamera)");
-  m_warnedNoCamera = cameras.empty();
-  for (Camera* camera : cameras) BuildPass(out, *camera);
+  const std::vector<Camera*> cameras = DrawOrder(world);
+  WarnWithoutCameras(cameras.empty());
+  for (Camera* camera : cameras) BuildPass(world, out, *camera);
 }
 
-void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
+void FrameBuilder::BuildPass(const World& world, RenderFrame& frame, Camera& camera) {
   const ViewportRect px = camera.pixelRect();
   if (px.width < 1 || px.height < 1) return;
   CameraPass& pass = frame.passes.emplace_back();
@@ -126,8 +152,9 @@ void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
     const bool blended = v.material->color().a < 1.0f;
     const bool doubleSided = v.material->doubleSided();
     const bool mirrored = v.mirrored;
-    const std::uint64_t key = (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.mesh.get())) << 3) |
-                              (blended ? 1u : 0u) | (doubleSided ? 2u : 0u) | (mirrored ? 4u : 0u);
+    const std::uint64_t key =
+        (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(v.mesh.get())) << 3) |
+        (blended ? 1u : 0u) | (doubleSided ? 2u : 0u) | (mirrored ? 4u : 0u);
     auto [it, added] = m_batchOf.try_emplace(key, static_cast<std::uint32_t>(batches.size()));
     if (added) {
       MeshBatch& b = batches.emplace_back();
@@ -149,9 +176,8 @@ void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
   }
 
   // Blended instances are written farthest first so they composite correctly within a batch.
-  std::stable_sort(m_assigned.begin(), m_assigned.end(), [&](const auto& a, const auto& b) {
-    return m_distance[a.first] > m_distance[b.first];
-  });
+  std::stable_sort(m_assigned.begin(), m_assigned.end(),
+                   [&](const auto& a, const auto& b) { return m_distance[a.first] > m_distance[b.first]; });
 
   std::vector<std::uint32_t> cursor(batches.size());
   for (std::size_t b = 0; b < batches.size(); ++b) {
@@ -184,7 +210,7 @@ void FrameBuilder::BuildPass(RenderFrame& frame, Camera& camera) {
                    [&](std::uint32_t a, std::uint32_t b) { return batchDistance[a] > batchDistance[b]; });
   for (std::uint32_t b : blendedOrder) pass.blended.push_back(batches[b]);
 
-  AddEffects(frame, pass, camera);
+  AddEffects(world, frame, pass, camera);
   AddWorldUi(frame, pass, frustum);
 }
 
@@ -205,11 +231,12 @@ void FrameBuilder::AddWorldUi(RenderFrame& frame, CameraPass& pass, const Frustu
   });
   const auto vertexCount = static_cast<std::uint32_t>(world.vertices.size());
   auto& indices = frame.worldUiIndices;
-  bool bad = false;
   for (const auto& [distance, ci] : m_worldOrder) {
     const UiWorldCanvas& c = world.canvases[ci];
+    // Only a hand-made list can get here (the UI builder writes sound ones).
+    bool bad = false;
     if (c.firstCommand > world.commands.size() || c.commandCount > world.commands.size() - c.firstCommand) {
-      bad = true;
+      ReportBadWorldCanvas(ci);
       continue;
     }
     ++pass.worldCanvases;
@@ -242,14 +269,11 @@ void FrameBuilder::AddWorldUi(RenderFrame& frame, CameraPass& pass, const Frustu
       }
       pass.worldUi.push_back({cmd.texture, first, count});
     }
+    if (bad) ReportBadWorldCanvas(ci);
   }
-  // Only a hand-made list can get here (the UI builder writes sound ones); say it once.
-  if (bad && !m_warnedWorldUi)
-    Log::Warning("world-space UI list has commands or indices outside its vertex list; those triangles are left out");
-  m_warnedWorldUi = m_warnedWorldUi || bad;
 }
 
-void FrameBuilder::AddEffects(RenderFrame& frame, CameraPass& pass, Camera& camera) {
+void FrameBuilder::AddEffects(const World& world, RenderFrame& frame, CameraPass& pass, Camera& camera) {
   auto& verts = frame.effectVertices;
   const Frustum frustum = camera.frustum();
 
@@ -268,11 +292,12 @@ void FrameBuilder::AddEffects(RenderFrame& frame, CameraPass& pass, Camera& came
       PushQuad(verts, centre, {radius, 0, 0}, {0, 0, radius}, {0, 0, 0, 0.45f});
     }
     if (verts.size() > first)
-      pass.effects.push_back({EffectKind::BlobShadow, first, static_cast<std::uint32_t>(verts.size()) - first});
+      pass.effects.push_back(
+          {EffectKind::BlobShadow, first, static_cast<std::uint32_t>(verts.size()) - first});
   }
 
   const Vec3 right = camera.transform().right(), up = camera.transform().up();
-  for (ParticleSystem* ps : ParticleSystem::allSystems()) {
+  for (ParticleSystem* ps : ParticleSystem::allSystems(world)) {
     if (ps->particleCount() == 0) continue;
     const auto first = static_cast<std::uint32_t>(verts.size());
     for (const Particle& p : ps->particles()) {
@@ -286,7 +311,7 @@ void FrameBuilder::AddEffects(RenderFrame& frame, CameraPass& pass, Camera& came
       pass.effects.push_back({EffectKind::Particle, first, static_cast<std::uint32_t>(verts.size()) - first});
   }
 
-  for (TrailRenderer* trail : TrailRenderer::allTrails()) {
+  for (TrailRenderer* trail : TrailRenderer::allTrails(world)) {
     const auto& pts = trail->points();
     if (pts.size() < 2) continue;
     const auto first = static_cast<std::uint32_t>(verts.size());

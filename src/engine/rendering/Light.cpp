@@ -2,38 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
 
 namespace engine {
-namespace {
-std::vector<Light*>& Registry() {
-  static std::vector<Light*> lights;
-  return lights;
-}
-}  // namespace
 
 void Light::SetIntensity(float intensity) {
-  if (!std::isfinite(intensity)) return;
+  if (!std::isfinite(intensity)) {
+    Log::WarningOnce("Light on '{}': intensity {} is not a number (0..8); the light keeps {}",
+                     attached() ? node().name() : std::string("(no node)"), intensity, m_intensity);
+    return;
+  }
   m_intensity = std::clamp(intensity, 0.0f, 8.0f);
 }
 
+Light* Light::sun(const World& world) {
+  const auto& lights = ComponentList<Light>::In(world);
+  return lights.empty() ? nullptr : lights.front();
+}
+
 Light* Light::sun() {
-  auto& reg = Registry();
-  return reg.empty() ? nullptr : reg.front();
+  return Engine::HasCurrent() ? sun(Engine::Current().world()) : nullptr;
 }
 
 void Light::OnEnabled() {
-  auto& reg = Registry();
-  if (std::find(reg.begin(), reg.end(), this) == reg.end()) reg.push_back(this);
+  m_listed.Join(*this);
 }
 
 void Light::OnDisabled() {
-  auto& reg = Registry();
-  reg.erase(std::remove(reg.begin(), reg.end(), this), reg.end());
-}
-
-Light::~Light() {
-  OnDisabled();
+  m_listed.Leave();
 }
 
 }  // namespace engine

@@ -14,7 +14,8 @@ namespace engine {
 class Material : public Asset {
  public:
   Material() = default;
-  explicit Material(std::string name, Color color = Color::White()) : Asset(std::move(name)), m_color(color) {}
+  explicit Material(std::string name, Color color = Color::White())
+      : Asset(std::move(name)), m_color(color) {}
 
   // The main colour (linear RGBA, 0..1); alpha below 1 draws blended.
   Color color() const { return m_color; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/core.h>
+
 namespace engine {
 namespace {
 bool Finite(Vec3 v) {
@@ -38,30 +40,30 @@ void Mesh::RecalculateNormals() {
 std::vector<std::string> Mesh::Problems() const {
   std::vector<std::string> out;
   const std::size_t n = vertices.size();
-  const std::string where = "mesh '" + name + "': ";
-  if (!normals.empty() && normals.size() != n)
-    out.push_back(where + std::to_string(normals.size()) + " normals for " + std::to_string(n) +
-                  " vertices; give one per vertex or none");
-  if (!colors.empty() && colors.size() != n)
-    out.push_back(where + std::to_string(colors.size()) + " colours for " + std::to_string(n) +
-                  " vertices; give one per vertex or none");
-  if (!skin.empty() && skin.size() != n)
-    out.push_back(where + std::to_string(skin.size()) + " skin entries for " + std::to_string(n) +
-                  " vertices; give one per vertex or none");
+  auto counted = [&](std::size_t count, const char* what) {
+    if (count != 0 && count != n)
+      out.push_back(
+          fmt::format("mesh '{}': {} {} for {} vertices; give one per vertex or none", name, count, what, n));
+  };
+  counted(normals.size(), "normals");
+  counted(colors.size(), "colours");
+  counted(skin.size(), "skin entries");
   if (triangles.size() % 3 != 0)
-    out.push_back(where + std::to_string(triangles.size()) +
-                  " triangle indices is not a multiple of 3; the last partial triangle is ignored");
+    out.push_back(fmt::format(
+        "mesh '{}': {} triangle indices is not a multiple of 3; the last partial triangle is ignored", name,
+        triangles.size()));
   for (std::size_t i = 0; i < triangles.size(); ++i) {
     if (triangles[i] < 0 || static_cast<std::size_t>(triangles[i]) >= n) {
-      out.push_back(where + "triangle " + std::to_string(i / 3) + " names vertex " +
-                    std::to_string(triangles[i]) + ", but there are " + std::to_string(n) +
-                    " vertices; the triangle is not drawn");
+      out.push_back(
+          fmt::format("mesh '{}': triangle {} names vertex {}, but there are {} vertices; the triangle is "
+                      "not drawn",
+                      name, i / 3, triangles[i], n));
       break;  // one line is enough to find the broken exporter
     }
   }
   for (std::size_t i = 0; i < n; ++i) {
     if (!Finite(vertices[i])) {
-      out.push_back(where + "vertex " + std::to_string(i) + " is not a finite position");
+      out.push_back(fmt::format("mesh '{}': vertex {} is not a finite position", name, i));
       break;
     }
   }

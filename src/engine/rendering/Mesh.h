@@ -32,9 +32,9 @@ struct Mesh {
 
   std::string name;
   std::vector<Vec3> vertices;
-  std::vector<Vec3> normals;   // empty, or one per vertex
-  std::vector<Color> colors;   // empty, or one per vertex
-  std::vector<int> triangles;  // three indices per triangle
+  std::vector<Vec3> normals;     // empty, or one per vertex
+  std::vector<Color> colors;     // empty, or one per vertex
+  std::vector<int> triangles;    // three indices per triangle
   std::vector<VertexSkin> skin;  // empty, or one per vertex
 
   // Axis-aligned bounds of the vertices (zero box for an empty mesh).

@@ -14,7 +14,7 @@ void MeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
 
 Bounds MeshRenderer::worldBounds() const {
   if (!attached()) return m_localBounds;
-  return TransformBounds(LocalToWorldMatrix(transform()), m_localBounds);
+  return TransformBounds(Mat4::LocalToWorld(transform()), m_localBounds);
 }
 
 Bounds TransformBounds(const Mat4& m, const Bounds& local) {

@@ -6,7 +6,6 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/rendering/ComponentList.h"
 
 namespace engine {
 namespace {
@@ -143,20 +142,16 @@ void ParticleSystem::Update() {
   Simulate(Time::DeltaTime());
 }
 
-ParticleSystem::~ParticleSystem() {
-  ComponentList<ParticleSystem>::Remove(this);
-}
-
-const std::vector<ParticleSystem*>& ParticleSystem::allSystems() {
-  return ComponentList<ParticleSystem>::Items();
+const std::vector<ParticleSystem*>& ParticleSystem::allSystems(const World& world) {
+  return ComponentList<ParticleSystem>::In(world);
 }
 
 void ParticleSystem::OnEnabled() {
-  ComponentList<ParticleSystem>::Add(this);
+  m_listed.Join(*this);
 }
 
 void ParticleSystem::OnDisabled() {
-  ComponentList<ParticleSystem>::Remove(this);
+  m_listed.Leave();
 }
 
 }  // namespace engine

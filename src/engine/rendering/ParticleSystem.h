@@ -20,6 +20,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/rendering/ComponentList.h"
 #include "engine/rendering/Particle.h"
 
 namespace engine {
@@ -72,10 +73,9 @@ class ParticleSystem final : public Component {
 
   ParticleSystem() = default;
   ParticleSystem(const ParticleSystem&) = default;
-  ~ParticleSystem() override;
 
-  // Enabled systems on active nodes, in the order they were enabled (for drawing).
-  static const std::vector<ParticleSystem*>& allSystems();
+  // Enabled systems on active nodes of world, in the order they were enabled (for drawing).
+  static const std::vector<ParticleSystem*>& allSystems(const World& world);
 
   void OnCreate() override;
   void OnEnabled() override;
@@ -92,6 +92,7 @@ class ParticleSystem final : public Component {
   double m_rateCarry = 0;  // fractional particles owed by the rate
   bool m_playing = false;
   bool m_emitting = false;
+  ComponentList<ParticleSystem>::Entry m_listed;
 };
 
 }  // namespace engine

@@ -21,7 +21,8 @@ bool PngFile::CheckWritable(const fs::path& path, std::string& error) {
   std::error_code ec;
   if (fs::is_directory(path, ec)) {
     // Not starting with a one-character literal: g++ 12 -O3 warns falsely (-Wrestrict) on "'" + text.
-    error = "the path '" + path.string() + "' is a folder; give a file name such as " + (path / "shot.png").string();
+    error = "the path '" + path.string() + "' is a folder; give a file name such as " +
+            (path / "shot.png").string();
     return false;
   }
   fs::path folder = path.parent_path();

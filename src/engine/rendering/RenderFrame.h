@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/core/Mat4.h"
 #include "engine/core/Vector.h"
 #include "engine/rendering/CameraClearFlags.h"
-#include "engine/core/Mat4.h"
 #include "engine/rendering/Mesh.h"
 #include "engine/rendering/ViewportRect.h"
 
@@ -55,7 +55,7 @@ constexpr int InstanceStride(int boneCount) {
 struct MeshBatch {
   std::shared_ptr<const Mesh> mesh;
   int boneCount = 0;
-  bool blended = false;  // material alpha below 1: drawn after opaque geometry, back to front
+  bool blended = false;      // material alpha below 1: drawn after opaque geometry, back to front
   bool doubleSided = false;  // the material draws back faces too
   bool mirrored = false;     // the node's matrix flips handedness (an odd number of negative scales)
   std::uint32_t firstTexel = 0;
@@ -83,7 +83,7 @@ struct EffectBatch {
 // One draw of world-space UI: consecutive triangles of canvases sharing one texture (plain-colour
 // triangles go with any texture: their vertices do not read it).
 struct WorldUiBatch {
-  int texture = 0;  // a UiTextures id; 0 is plain white
+  int texture = 0;               // a UiTextures id; 0 is plain white
   std::uint32_t firstIndex = 0;  // into RenderFrame::worldUiIndices
   std::uint32_t indexCount = 0;
 };
@@ -97,11 +97,11 @@ struct CameraPass {
   Mat4 viewProjection;
   Vec3 position;  // metres, world
   std::vector<MeshBatch> opaque;
-  std::vector<MeshBatch> blended;  // back to front
-  std::vector<EffectBatch> effects;  // shadows, then particles, then ribbons
-  std::vector<WorldUiBatch> worldUi;   // world canvases this camera sees, far to near
-  int culled = 0;  // renderers outside this camera's view
-  int worldCanvases = 0;  // world canvases drawn by this pass
+  std::vector<MeshBatch> blended;     // back to front
+  std::vector<EffectBatch> effects;   // shadows, then particles, then ribbons
+  std::vector<WorldUiBatch> worldUi;  // world canvases this camera sees, far to near
+  int culled = 0;                     // renderers outside this camera's view
+  int worldCanvases = 0;              // world canvases drawn by this pass
 };
 
 struct SkyColors {

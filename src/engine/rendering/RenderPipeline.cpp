@@ -37,8 +37,17 @@ void RenderPipeline::SetUi(const UiDrawList* ui, UiTextureLookup textures) {
   m_uiTextures = textures;
 }
 
+void RenderPipeline::Render(const World& world, int width, int height) {
+  m_builder.Build(world, m_frame, width, height, m_ui);
+  Submit();
+}
+
 void RenderPipeline::Render(int width, int height) {
   m_builder.Build(m_frame, width, height, m_ui);
+  Submit();
+}
+
+void RenderPipeline::Submit() {
   m_frame.uiTextures = m_uiTextures;
   m_backend->Submit(m_frame);
 }

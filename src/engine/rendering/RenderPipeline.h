@@ -7,7 +7,7 @@
 //
 //   std::string error;
 //   auto pipeline = RenderPipeline::Create(RenderPipeline::Target::Offscreen, error);
-//   pipeline->Render(1280, 720);  pipeline->SaveScreenshot("shot.png", error);
+//   pipeline->Render(engine.world(), 1280, 720);  pipeline->SaveScreenshot("shot.png", error);
 //
 // Lifetime: destroy it before the window whose context it draws with. Threading: main thread.
 
@@ -34,7 +34,9 @@ class RenderPipeline {
 
   // The UI to draw over every camera from the next Render on (borrowed; null for none).
   void SetUi(const UiDrawList* ui, UiTextureLookup textures);
-  // Builds and draws one frame of width × height pixels (at least 1 × 1).
+  // Builds and draws one frame of world's scene, width × height pixels (at least 1 × 1).
+  void Render(const World& world, int width, int height);
+  // The same for the current engine's world.
   void Render(int width, int height);
 
   // The last picture (rows from the top); false for the null target or before the first Render.
@@ -49,6 +51,7 @@ class RenderPipeline {
 
  private:
   RenderPipeline() = default;
+  void Submit();
 
   Target m_target = Target::Null;
   std::unique_ptr<EglOffscreenContext> m_context;  // declared first: outlives the back end

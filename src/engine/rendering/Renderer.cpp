@@ -1,24 +1,9 @@
 #include "engine/rendering/Renderer.h"
 
-#include <algorithm>
-
 #include "engine/core/Node.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
-namespace {
-std::vector<Renderer*>& Registry() {
-  static std::vector<Renderer*> renderers;
-  return renderers;
-}
-}  // namespace
-
-Mat4 LocalToWorldMatrix(const Transform& transform) {
-  Mat4 m = Mat4::TRS(transform.localPosition(), transform.localRotation(), transform.localScale());
-  for (const Transform* p = transform.parent(); p; p = p->parent())
-    m = Mat4::TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
-  return m;
-}
 
 Renderer::Renderer(const Renderer& other)
     : Component(other),
@@ -26,9 +11,7 @@ Renderer::Renderer(const Renderer& other)
       m_instance(other.m_instance ? std::make_unique<Material>(*other.m_instance) : nullptr),
       m_castShadows(other.m_castShadows) {}
 
-Renderer::~Renderer() {
-  Unregister();
-}
+Renderer::~Renderer() = default;
 
 Material* Renderer::sharedMaterial() const {
   return m_instance ? m_instance.get() : m_shared.Get();
@@ -55,32 +38,23 @@ bool Renderer::isVisible() const {
 }
 
 void Renderer::AppendBoneMatrices(std::vector<Mat4>& out) const {
-  out.push_back(LocalToWorldMatrix(transform()));
+  out.push_back(Mat4::LocalToWorld(transform()));
 }
 
 Bounds Renderer::BoundsFromPalette(const Mat4*) const {
   return worldBounds();
 }
 
-const std::vector<Renderer*>& Renderer::allRenderers() {
-  return Registry();
+const std::vector<Renderer*>& Renderer::allRenderers(const World& world) {
+  return ComponentList<Renderer>::In(world);
 }
 
 void Renderer::OnEnabled() {
-  if (m_registered) return;
-  m_registered = true;
-  Registry().push_back(this);
+  m_listed.Join(*this);
 }
 
 void Renderer::OnDisabled() {
-  Unregister();
-}
-
-void Renderer::Unregister() {
-  if (!m_registered) return;
-  m_registered = false;
-  auto& reg = Registry();
-  reg.erase(std::remove(reg.begin(), reg.end(), this), reg.end());
+  m_listed.Leave();
 }
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 // mesh renderers). Holds the shared material (a weak handle: the material is an asset) and, once
 // material() is asked for, a private copy owned by this renderer and destroyed with it.
 //
-// Enabled renderers on active nodes are listed (allRenderers) for the frame builder. A derived
-// renderer that overrides OnEnabled or OnDisabled must call the base version.
+// Enabled renderers on active nodes are listed per world (allRenderers) for the frame builder. A
+// derived renderer that overrides OnEnabled or OnDisabled must call the base version.
 //
 // Lifetime: the private copy lives exactly as long as the renderer. Threading: main thread only.
 
@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/rendering/Bounds.h"
 #include "engine/core/Mat4.h"
+#include "engine/rendering/Bounds.h"
+#include "engine/rendering/ComponentList.h"
 #include "engine/rendering/Material.h"
 #include "engine/rendering/Mesh.h"
 
@@ -57,22 +58,18 @@ class Renderer : public Component {
   // posing a skeleton twice); the default ignores it and returns worldBounds().
   virtual Bounds BoundsFromPalette(const Mat4* palette) const;
 
-  // Enabled renderers on active nodes, in the order they were enabled. Valid for this frame.
-  static const std::vector<Renderer*>& allRenderers();
+  // Enabled renderers on active nodes of world, in the order they were enabled. Valid until one is
+  // enabled, disabled or destroyed.
+  static const std::vector<Renderer*>& allRenderers(const World& world);
 
   void OnEnabled() override;
   void OnDisabled() override;
 
  private:
-  void Unregister();
-
   Handle<Material> m_shared;
   std::unique_ptr<Material> m_instance;
   bool m_castShadows = true;
-  bool m_registered = false;
+  ComponentList<Renderer>::Entry m_listed;
 };
-
-// A node's local-to-world matrix composed along its parent chain (exact for any scale).
-Mat4 LocalToWorldMatrix(const Transform& transform);
 
 }  // namespace engine

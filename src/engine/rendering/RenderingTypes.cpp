@@ -95,7 +95,8 @@ void RegisterRenderingTypes() {
       .property("minVertexDistance", &TrailRenderer::minVertexDistance)(FieldKind(), Authored(),
                                                                         Help("metres"))
       .property("emitting", &TrailRenderer::emitting)(FieldKind(), Authored())
-      .property("startColor", &TrailRenderer::startColor)(FieldKind(), Authored(), Help("at the newest point"))
+      .property("startColor", &TrailRenderer::startColor)(FieldKind(), Authored(),
+                                                          Help("at the newest point"))
       .property("endColor", &TrailRenderer::endColor)(FieldKind(), Authored(), Help("at the oldest point"))
       .method("Clear", &TrailRenderer::Clear);
   DeclareHandle<TrailRenderer>();
@@ -103,7 +104,7 @@ void RegisterRenderingTypes() {
   Declare<Material, Asset>("Engine.Material");
   registration::class_<Material>("Engine.Material")
       .property("color", &Material::color, &Material::SetColor)(PropertyKind(), Authored(),
-                                                               Help("linear RGBA; alpha below 1 blends"))
+                                                                Help("linear RGBA; alpha below 1 blends"))
       .property("emission", &Material::emission, &Material::SetEmission)(PropertyKind(), Authored())
       .property("lit", &Material::lit, &Material::SetLit)(PropertyKind(), Authored())
       .property("doubleSided", &Material::doubleSided, &Material::SetDoubleSided)(
@@ -113,8 +114,8 @@ void RegisterRenderingTypes() {
 
   Declare<Renderer, Component>("Engine.Renderer");
   registration::class_<Renderer>("Engine.Renderer")
-      .property("sharedMaterial", &Renderer::sharedMaterialRef, &Renderer::SetSharedMaterialRef)(PropertyKind(),
-                                                                                                Authored())
+      .property("sharedMaterial", &Renderer::sharedMaterialRef, &Renderer::SetSharedMaterialRef)(
+          PropertyKind(), Authored())
       .property("castShadows", &Renderer::castShadows, &Renderer::SetCastShadows)(PropertyKind(), Authored());
   DeclareHandle<Renderer>();
   DeclareList<Handle<Renderer>>();

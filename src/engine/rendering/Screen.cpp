@@ -2,28 +2,21 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 
 namespace {
 
+// The display's values: Reset puts these back, while the listeners stay connected.
 struct ScreenState {
   int width = 1280, height = 720;
   float dpi = 96;
   UiRect safeArea;
   bool hasSafeArea = false;
   ScreenOrientation orientation = ScreenOrientation::Unknown;
-  struct Listener {
-    int id;
-    std::function<void()> call;
-  };
-  std::vector<Listener> listeners;
-  int nextId = 1;
 };
 
 ScreenState& S() {
@@ -31,9 +24,13 @@ ScreenState& S() {
   return state;
 }
 
+Signal<>& Changed() {
+  static Signal<> changed;
+  return changed;
+}
+
 void Notify() {
-  auto listeners = S().listeners;  // a listener may unsubscribe itself
-  for (auto& l : listeners) l.call();
+  Changed().Emit();
 }
 
 // Keeps an explicit safe area inside the screen; says so when it had to cut it.
@@ -43,10 +40,10 @@ UiRect ClipToScreen(UiRect area, bool report) {
   float x1 = std::clamp(area.xMax(), 0.0f, w), y1 = std::clamp(area.yMax(), 0.0f, h);
   UiRect clipped{x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
   if (report && !(clipped == area))
-    Log::Warning("Screen: safe area (" + std::to_string(area.x) + ", " + std::to_string(area.y) + ", " +
-                 std::to_string(area.width) + " x " + std::to_string(area.height) +
-                 ") reaches outside the screen; it was clipped to the screen's " + std::to_string(S().width) +
-                 " x " + std::to_string(S().height) + " pixels");
+    Log::Warning(
+        "Screen: safe area ({}, {}, {} x {}) reaches outside the screen; it was clipped to the screen's "
+        "{} x {} pixels",
+        area.x, area.y, area.width, area.height, S().width, S().height);
   return clipped;
 }
 
@@ -74,8 +71,8 @@ ScreenOrientation Screen::orientation() {
 
 void Screen::SetSize(int widthPixels, int heightPixels) {
   if (widthPixels < 1 || heightPixels < 1)
-    Log::Warning("Screen: size " + std::to_string(widthPixels) + " x " + std::to_string(heightPixels) +
-                 " is not a screen; each side is taken as at least 1 pixel");
+    Log::Warning("Screen: size {} x {} is not a screen; each side is taken as at least 1 pixel", widthPixels,
+                 heightPixels);
   S().width = std::max(1, widthPixels);
   S().height = std::max(1, heightPixels);
   if (S().hasSafeArea) S().safeArea = ClipToScreen(S().safeArea, false);
@@ -84,8 +81,8 @@ void Screen::SetSize(int widthPixels, int heightPixels) {
 
 void Screen::SetDpi(float dotsPerInch) {
   if (!std::isfinite(dotsPerInch) || dotsPerInch < 0) {
-    Log::Warning("Screen: dpi " + std::to_string(dotsPerInch) +
-                 " is not a density; it is taken as 0 (unknown). Pass dots per inch, e.g. 460");
+    Log::Warning("Screen: dpi {} is not a density; it is taken as 0 (unknown). Pass dots per inch, e.g. 460",
+                 dotsPerInch);
     dotsPerInch = 0;
   }
   S().dpi = dotsPerInch;
@@ -121,21 +118,12 @@ void Screen::SetOrientation(ScreenOrientation orientation) {
 }
 
 void Screen::Reset() {
-  auto listeners = std::move(S().listeners);
-  int next = S().nextId;
   S() = ScreenState{};
-  S().listeners = std::move(listeners);
-  S().nextId = next;
   Notify();
 }
 
 Subscription Screen::AddChangeListener(std::function<void()> listener) {
-  int id = S().nextId++;
-  S().listeners.push_back({id, std::move(listener)});
-  return Subscription([id] {
-    auto& ls = S().listeners;
-    ls.erase(std::remove_if(ls.begin(), ls.end(), [id](const auto& l) { return l.id == id; }), ls.end());
-  });
+  return Changed().Connect(std::move(listener));
 }
 
 }  // namespace engine

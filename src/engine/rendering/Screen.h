@@ -6,12 +6,11 @@
 // area is the part of the screen not covered by notches, rounded corners or system bars; it
 // follows the full screen until one is set, and is clipped to the screen when either changes.
 //
-// Rendering keeps its own copy of the size (Camera::SetScreenSize); the UI must not depend on
-// rendering, so the owner of the window forwards changes:
-//   auto keep = engine::Screen::AddChangeListener(
-//       [] { engine::Screen::SetSize(engine::Screen::width(), engine::Screen::height()); });
+// This is the one home of the picture size: cameras, the frame builder (which sets it to the size
+// of each frame it builds) and the UI all read it here.
 //
-// Lifetime: process-wide values, 1280×720 at 96 dpi, landscape, until set. Threading: main thread.
+// Lifetime: process-wide values, like the display they describe (not world state): 1280×720 at
+// 96 dpi, landscape, until set. Threading: main thread.
 
 #include <functional>
 
@@ -43,8 +42,9 @@ class Screen {
   // Back to the start-up values (tests).
   static void Reset();
 
-  // Called after every change of size, dpi, safe area or orientation, until the subscription ends.
-  static Subscription AddChangeListener(std::function<void()> listener);
+  // Called after every change of size, dpi, safe area or orientation, until the subscription ends
+  // (the dispatch rule of Signal.h).
+  [[nodiscard]] static Subscription AddChangeListener(std::function<void()> listener);
 };
 
 }  // namespace engine

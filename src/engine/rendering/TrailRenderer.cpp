@@ -4,7 +4,6 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/rendering/ComponentList.h"
 
 namespace engine {
 
@@ -30,12 +29,8 @@ void TrailRenderer::PostUpdate() {
   Sample(Time::GameTime());
 }
 
-TrailRenderer::~TrailRenderer() {
-  ComponentList<TrailRenderer>::Remove(this);
-}
-
-const std::vector<TrailRenderer*>& TrailRenderer::allTrails() {
-  return ComponentList<TrailRenderer>::Items();
+const std::vector<TrailRenderer*>& TrailRenderer::allTrails(const World& world) {
+  return ComponentList<TrailRenderer>::In(world);
 }
 
 Color TrailRenderer::ColorAt(float fraction) const {
@@ -45,11 +40,11 @@ Color TrailRenderer::ColorAt(float fraction) const {
 }
 
 void TrailRenderer::OnEnabled() {
-  ComponentList<TrailRenderer>::Add(this);
+  m_listed.Join(*this);
 }
 
 void TrailRenderer::OnDisabled() {
-  ComponentList<TrailRenderer>::Remove(this);
+  m_listed.Leave();
 }
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
+#include "engine/rendering/ComponentList.h"
 
 namespace engine {
 
@@ -34,10 +35,9 @@ class TrailRenderer final : public Component {
 
   TrailRenderer() = default;
   TrailRenderer(const TrailRenderer&) = default;
-  ~TrailRenderer() override;
 
-  // Enabled trails on active nodes, in the order they were enabled (for drawing).
-  static const std::vector<TrailRenderer*>& allTrails();
+  // Enabled trails on active nodes of world, in the order they were enabled (for drawing).
+  static const std::vector<TrailRenderer*>& allTrails(const World& world);
   // Colour at a point of the trail: fraction 0 is the newest end, 1 the oldest; clamped.
   Color ColorAt(float fraction) const;
 
@@ -58,6 +58,7 @@ class TrailRenderer final : public Component {
 
  private:
   std::vector<TrailPoint> m_points;
+  ComponentList<TrailRenderer>::Entry m_listed;
 };
 
 }  // namespace engine

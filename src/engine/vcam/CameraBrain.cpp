@@ -25,7 +25,8 @@ void CameraBrain::Apply(const CameraState& state) {
 }
 
 void CameraBrain::ManualUpdate(float seconds) {
-  VirtualCamera* best = VirtualCamera::HighestPriority();
+  VirtualCamera* best =
+      attached() && node().world() ? VirtualCamera::HighestPriority(*node().world()) : nullptr;
   if (!best) {
     m_live.Reset();
     m_blending = false;

@@ -1,20 +1,10 @@
 #include "engine/vcam/VirtualCamera.h"
 
-#include <algorithm>
-
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/vcam/MultiChannelNoise.h"
 
 namespace engine {
-namespace {
-std::uint64_t g_nextActivation = 1;
-
-std::vector<VirtualCamera*>& Registry() {
-  static std::vector<VirtualCamera*> cameras;
-  return cameras;
-}
-}  // namespace
 
 VirtualCamera::VirtualCamera(const VirtualCamera& other)
     : Component(other),
@@ -24,9 +14,7 @@ VirtualCamera::VirtualCamera(const VirtualCamera& other)
       fieldOfView(other.fieldOfView),
       m_state(other.m_state) {}
 
-VirtualCamera::~VirtualCamera() {
-  Unregister();
-}
+VirtualCamera::~VirtualCamera() = default;
 
 CameraBody* VirtualCamera::body() const {
   for (CameraBody* b : node().GetComponents<CameraBody>())
@@ -77,16 +65,16 @@ void VirtualCamera::UpdateCameraState(float seconds) {
   m_placed = true;
 }
 
-const std::vector<VirtualCamera*>& VirtualCamera::active() {
-  return Registry();
+const std::vector<VirtualCamera*>& VirtualCamera::active(const World& world) {
+  return ComponentList<VirtualCamera>::In(world);
 }
 
-VirtualCamera* VirtualCamera::HighestPriority() {
+VirtualCamera* VirtualCamera::HighestPriority(const World& world) {
+  // The list is in the order of enabling, so among equal priorities the last one seen is the most
+  // recently enabled.
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* v : Registry())
-    if (!best || v->priority > best->priority ||
-        (v->priority == best->priority && v->m_activationOrder > best->m_activationOrder))
-      best = v;
+  for (VirtualCamera* v : active(world))
+    if (!best || v->priority >= best->priority) best = v;
   return best;
 }
 
@@ -98,22 +86,11 @@ void VirtualCamera::RemapReferences(const ObjectRemap& remap) {
 void VirtualCamera::OnEnabled() {
   m_placed = false;
   m_state = PoseFromNode();
-  m_activationOrder = g_nextActivation++;
-  if (!m_registered) {
-    m_registered = true;
-    Registry().push_back(this);
-  }
+  m_listed.Join(*this);
 }
 
 void VirtualCamera::OnDisabled() {
-  Unregister();
-}
-
-void VirtualCamera::Unregister() {
-  if (!m_registered) return;
-  m_registered = false;
-  auto& reg = Registry();
-  reg.erase(std::remove(reg.begin(), reg.end(), this), reg.end());
+  m_listed.Leave();
 }
 
 void VirtualCamera::PostUpdate() {

@@ -5,9 +5,10 @@
 // without targets its node's own pose is used. Noise (a MultiChannelNoise on this node) is added
 // to the output state() only, so the shake never accumulates in the node.
 //
-// A CameraBrain on the real camera copies the state of the live virtual camera: the enabled one,
-// on an active node, of highest priority; of equal priorities the most recently enabled.
-// The first update after it becomes enabled or is forced places the camera without damping.
+// A CameraBrain on the real camera copies the state of the live virtual camera of its world: the
+// enabled one, on an active node, of highest priority; of equal priorities the most recently
+// enabled. The first update after it becomes enabled or is forced places the camera without
+// damping.
 //
 // Lifetime: pointers from active()/HighestPriority() are valid until the camera is disabled or
 // destroyed. Threading: main thread only.
@@ -15,11 +16,11 @@
 //   vcam.follow = player;  vcam.lookAt = player;
 //   vcam.ForceCameraPosition(player.transform().position() + transposer->followOffset, rotation);
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Node.h"
+#include "engine/rendering/ComponentList.h"
 #include "engine/vcam/CameraBody.h"
 #include "engine/vcam/CameraState.h"
 
@@ -59,12 +60,10 @@ class VirtualCamera final : public Component {
   // Runs the rig for seconds of frame time (PostUpdate passes the scaled frame time).
   void UpdateCameraState(float seconds);
 
-  // Order of the last enabling; larger is more recent.
-  std::uint64_t activationOrder() const { return m_activationOrder; }
-  // Enabled virtual cameras on active nodes, in the order they were enabled.
-  static const std::vector<VirtualCamera*>& active();
-  // The one a brain makes live; null when none is enabled.
-  static VirtualCamera* HighestPriority();
+  // Enabled virtual cameras on active nodes of world, in the order they were enabled.
+  static const std::vector<VirtualCamera*>& active(const World& world);
+  // The one a brain in world makes live; null when none is enabled.
+  static VirtualCamera* HighestPriority(const World& world);
 
   int ExecutionOrder() const override { return kExecutionOrder; }
   void RemapReferences(const ObjectRemap& remap) override;
@@ -73,13 +72,11 @@ class VirtualCamera final : public Component {
   void PostUpdate() override;
 
  private:
-  void Unregister();
   CameraState PoseFromNode() const;
 
   CameraState m_state;
   bool m_placed = false;  // damping may run: a previous update (or a force) put the camera somewhere
-  bool m_registered = false;
-  std::uint64_t m_activationOrder = 0;
+  ComponentList<VirtualCamera>::Entry m_listed;
 };
 
 }  // namespace engine

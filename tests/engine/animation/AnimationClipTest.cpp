@@ -16,6 +16,10 @@ struct SampleCase {
   Vec3 expectedPosition;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class ClipSampling : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(ClipSampling, GivesTheInterpolatedPose) {
@@ -45,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SampleCase{"before the start holds the first key", false, -1, 0, {0, 0, 0}},
                       SampleCase{"looping wraps into the next pass", true, 1.25f, 30, {0, 0.5f, 0}},
                       SampleCase{"looping backwards wraps from the end", true, -0.25f, 75, {0, 1, 0}}),
-    [](const ::testing::TestParamInfo<SampleCase>& tc) { return "Case" + std::to_string(tc.index); });
+    [](const ::testing::TestParamInfo<SampleCase>& tc) { return CaseName(tc.param.label); });
 
 TEST(ClipSanitize, SortsKeysAndRepairsZeroRotations) {
   engine::Log::ClearCaptured();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,22 @@ inline AnimationClip TurnClip(std::string name, std::string bone, float fromDegr
                          {{0, Quat::Euler({0, fromDegrees, 0})}, {length, Quat::Euler({0, toDegrees, 0})}},
                          {}});
   return clip;
+}
+
+// A parameterised case's name from its label: "velocity above the threshold" gives
+// "VelocityAboveTheThreshold" (letters and digits only, as test names must be).
+inline std::string CaseName(const char* label) {
+  std::string out;
+  bool upper = true;
+  for (const char* c = label; *c; ++c) {
+    if (!std::isalnum(static_cast<unsigned char>(*c))) {
+      upper = true;
+      continue;
+    }
+    out += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+    upper = false;
+  }
+  return out;
 }
 
 inline float YawOf(const Quat& q) {

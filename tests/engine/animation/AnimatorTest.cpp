@@ -3,7 +3,9 @@
 // reaching the bones.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 #include "AnimationFixture.h"
 
@@ -53,6 +55,10 @@ struct TransitionCase {
   const char* expected;
 };
 
+void PrintTo(const TransitionCase& c, std::ostream* os) {
+  *os << c.label;
+}
+
 class TransitionTable : public AnimatorStates, public ::testing::WithParamInterface<TransitionCase> {};
 
 TEST_P(TransitionTable, ReachesTheExpectedState) {
@@ -90,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
                          a.ResetTrigger("HitForge");
                        },
                        3, "Idle"}),
-    [](const ::testing::TestParamInfo<TransitionCase>& tc) { return "Case" + std::to_string(tc.index); });
+    [](const ::testing::TestParamInfo<TransitionCase>& tc) { return CaseName(tc.param.label); });
 
 TEST_F(AnimatorStates, FallingBackWhenConditionsClear) {
   animator->SetFloat("Velocity", 3);
@@ -162,6 +168,22 @@ TEST_F(AnimatorStates, UnknownNamesAreReportedOnceAndChangeNothing) {
   animator->SetFloat("Spinning", 1);
   EXPECT_EQ(WarningsWith({"SetFloat", "'Spinning'", "bool"}), 1);
   EXPECT_FALSE(animator->GetBool("Spinning"));
+}
+
+// An endless or NaN speed would send the states' times to infinity or NaN for good: exit times
+// would never be reached again.
+TEST_F(AnimatorStates, NonFiniteSpeedIsReportedOnceAndTheClockKeepsItsSpeed) {
+  animator->SetSpeed(2);
+  engine::Log::ForgetOnce();
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (int frame = 0; frame < 3; ++frame) animator->SetSpeed(bad);
+  EXPECT_FLOAT_EQ(animator->speed(), 2);
+  EXPECT_EQ(WarningsWith({"Animator on 'Character'", "speed nan"}), 1);
+  EXPECT_EQ(WarningsWith({"Animator on 'Character'", "speed inf"}), 1);
+  Frames(15);  // a quarter of a second at double speed: half-way through the one-second Idle
+  EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 0.5f, 0.05f);
+  animator->SetSpeed(-1);
+  EXPECT_FLOAT_EQ(animator->speed(), 0) << "negative speeds still stop the clock, quietly";
 }
 
 TEST_F(AnimationTest, BadControllerPartsAreReportedAndSkipped) {

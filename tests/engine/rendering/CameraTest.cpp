@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <limits>
 
 #include "engine/core/Node.h"
+#include "engine/rendering/Light.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
 namespace engine {
@@ -171,6 +175,48 @@ TEST_F(CameraTest, LensSettersKeepValuesUsable) {
   EXPECT_GT(cam.farClipPlane(), cam.nearClipPlane());
   cam.SetNearClipPlane(50);
   EXPECT_GT(cam.farClipPlane(), 50);  // far is pushed past the new near
+}
+
+// Content, the console and camera rigs feed these setters; a value that is not a number must not
+// reach the projection or the viewport, and one bad camera fed every frame is one line, naming it.
+TEST_F(CameraTest, NonFiniteLensRectAndLightValuesAreLoggedOnceAndIgnored) {
+  Camera& cam = MakeCamera("Lens");
+  cam.SetFieldOfView(45);
+  cam.SetNearClipPlane(0.5f);
+  cam.SetFarClipPlane(200);
+  cam.SetRect({0, 0, 0.5f, 1});
+  Light& sun = te.world().CreateNode("Sun").AddComponent<Light>();
+  sun.SetIntensity(2);
+  const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* expected;  // in the one line logged
+    std::function<void(float)> set;
+  };
+  // clang-format off
+  const Case cases[] = {
+      {"Camera on 'Lens': field of view", [&](float v) { cam.SetFieldOfView(v); }},
+      {"Camera on 'Lens': near clip plane", [&](float v) { cam.SetNearClipPlane(v); }},
+      {"Camera on 'Lens': far clip plane", [&](float v) { cam.SetFarClipPlane(v); }},
+      {"Camera on 'Lens': viewport x", [&](float v) { cam.SetRect({v, 0, 1, 1}); }},
+      {"Camera on 'Lens': viewport height", [&](float v) { cam.SetRect({0, 0, 1, v}); }},
+      {"Light on 'Sun': intensity", [&](float v) { sun.SetIntensity(v); }},
+  };
+  // clang-format on
+  Log::ForgetOnce();
+  for (const Case& c : cases) {
+    for (float bad : {nan, inf}) {
+      testing_support::LogCapture log(LogLevel::Warning, true);
+      for (int frame = 0; frame < 3; ++frame) c.set(bad);
+      ASSERT_EQ(log.lines.size(), 1u) << c.expected << " " << bad;
+      EXPECT_NE(log.lines[0].find(c.expected), std::string::npos) << log.lines[0];
+    }
+  }
+  EXPECT_FLOAT_EQ(cam.fieldOfView(), 45);
+  EXPECT_FLOAT_EQ(cam.nearClipPlane(), 0.5f);
+  EXPECT_FLOAT_EQ(cam.farClipPlane(), 200);
+  EXPECT_EQ(cam.rect(), (ViewportRect{0, 0, 0.5f, 1}));
+  EXPECT_FLOAT_EQ(cam.pixelRect().width, 640);
+  EXPECT_FLOAT_EQ(sun.intensity(), 2);
 }
 
 TEST_F(CameraTest, FrustumSphereAndBoxTable) {

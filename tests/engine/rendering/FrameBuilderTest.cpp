@@ -9,6 +9,7 @@
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/Screen.h"
 #include "engine/rendering/TrailRenderer.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
 namespace render_test {
@@ -22,7 +23,7 @@ class FrameBuilderTest : public ::testing::Test {
   }
   const RenderFrame& Build(int width = 1280, int height = 720) {
     te.Step();
-    builder.Build(frame, width, height);
+    builder.Build(te.world(), frame, width, height);
     return frame;
   }
 
@@ -71,7 +72,10 @@ TEST_F(FrameBuilderTest, RenderersOutsideTheViewAreCulledAndInvisibleOnesSkipped
   struct Case {
     Vec3 position;
     bool seen;
-  } cases[] = {{{0, 0, 10}, true}, {{0, 0, -10}, false}, {{60, 0, 10}, false}, {{0, 0, 2000}, false},
+  } cases[] = {{{0, 0, 10}, true},
+               {{0, 0, -10}, false},
+               {{60, 0, 10}, false},
+               {{0, 0, 2000}, false},
                {{5.9f, 0, 10}, true}};  // near the edge of a 60° view at 16:9: still seen
   for (const Case& c : cases) AddMesh(w, cube, grey, c.position);
   MeshRenderer& hidden = AddMesh(w, cube, grey, {0, 0, 10});
@@ -96,12 +100,14 @@ TEST_F(FrameBuilderTest, OneBatchPerKindOfThingWhateverTheirNumber) {
   auto cube = MeshShapes::Box({1, 1, 1});
   auto rock = MeshShapes::Box({2, 1, 2});
   Material glass{"Glass", {0.6f, 0.8f, 1, 0.5f}};
-  for (int i = 0; i < 30; ++i) AddMesh(w, cube, grey, {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)});
+  for (int i = 0; i < 30; ++i)
+    AddMesh(w, cube, grey, {static_cast<float>(i % 10) - 5, 0, static_cast<float>(i / 10)});
   for (int i = 0; i < 4; ++i) AddMesh(w, rock, grey, {static_cast<float>(i) * 3 - 6, 0, 8});
   AddMesh(w, cube, glass, {0, 2, 0});
   AddMesh(w, cube, glass, {0, 2, -10});  // nearer: drawn last within its batch
   Material red{"Red", {1, 0, 0, 1}};
-  for (int i = 0; i < 25; ++i) AddCharacter(w, red, {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2});
+  for (int i = 0; i < 25; ++i)
+    AddCharacter(w, red, {static_cast<float>(i % 5) * 2 - 4, 0, static_cast<float>(i / 5) * 2});
   UiDrawList hud;
   AddHudRect(hud, 0, 0, 10, 10, Color::White());
   AddHudRect(hud, 20, 0, 10, 10, Color::White());
@@ -120,7 +126,7 @@ TEST_F(FrameBuilderTest, OneBatchPerKindOfThingWhateverTheirNumber) {
   // Back to front: the farther glass cube (z = 0) is the first record.
   const Texel* first = frame.instanceTexels.data() + pass.blended[0].firstTexel;
   EXPECT_FLOAT_EQ(first[2 + 4 * 0 + 3].z, 0.0f);  // column 3 of its only matrix holds the translation
-  ASSERT_EQ(pass.effects.size(), 1u);            // the characters' blob shadows
+  ASSERT_EQ(pass.effects.size(), 1u);             // the characters' blob shadows
   EXPECT_EQ(pass.effects[0].kind, EffectKind::BlobShadow);
   EXPECT_EQ(pass.effects[0].vertexCount, 25u * 6);
   // Sky + 3 opaque + 1 blended + 1 shadow batch + 2 UI commands.
@@ -202,7 +208,7 @@ TEST_F(FrameBuilderTest, ParticlesAndTrailsBecomeOneBatchPerSystem) {
     trail.Sample(i * 0.1);
   }
   te.Step();
-  builder.Build(frame, 640, 360);
+  builder.Build(w, frame, 640, 360);
   const CameraPass& pass = frame.passes.at(0);
   ASSERT_EQ(pass.effects.size(), 2u);
   EXPECT_EQ(pass.effects[0].kind, EffectKind::Particle);
@@ -213,6 +219,113 @@ TEST_F(FrameBuilderTest, ParticlesAndTrailsBecomeOneBatchPerSystem) {
   const EffectVertex* ribbon = frame.effectVertices.data() + pass.effects[1].firstVertex;
   EXPECT_FLOAT_EQ(ribbon[0].color.a, trail.endColor.a);
   EXPECT_FLOAT_EQ(ribbon[pass.effects[1].vertexCount - 1].color.a, trail.startColor.a);
+}
+
+// Only a hand-made list can break these rules (the UI builder writes sound ones): each broken
+// canvas is said once, naming it, and only its broken triangles are left out.
+TEST_F(FrameBuilderTest, EachBrokenWorldCanvasIsReportedOnceAndOnlyItsBadTrianglesLeftOut) {
+  AddCamera(te.world(), {0, 0, -10}, {0, 0, 0});
+  UiDrawList ui;
+  UiWorldDrawList& world = ui.world;
+  const Color white = Color::White();
+  world.vertices = {
+      {{-1, -1, 0}, {0, 0}, white, 1}, {{1, -1, 0}, {1, 0}, white, 1}, {{0, 1, 0}, {0, 1}, white, 1}};
+  world.indices = {0, 1, 2, 0, 1, 7};  // the second triangle names a vertex that is not there
+  world.commands = {{kWhiteTexture, 0, 3}, {kWhiteTexture, 3, 3}};
+  const Vec3 lo{-1, -1, 0}, hi{1, 1, 0};
+  world.canvases = {{lo, hi, {}, 0, 0, 1},   // sound
+                    {lo, hi, {}, 1, 1, 1},   // its one command draws the broken triangle
+                    {lo, hi, {}, 2, 5, 1}};  // its commands are past the list
+  Log::ForgetOnce();
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  te.Step();
+  for (int frameIndex = 0; frameIndex < 3; ++frameIndex) builder.Build(te.world(), frame, 640, 360, &ui);
+  ASSERT_EQ(log.lines.size(), 2u) << log.All();
+  EXPECT_NE(log.lines[0].find("canvas 1 "), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[1].find("canvas 2 "), std::string::npos) << log.lines[1];
+  const CameraPass& pass = frame.passes.at(0);
+  EXPECT_EQ(pass.worldCanvases, 2);
+  ASSERT_EQ(pass.worldUi.size(), 1u);
+  EXPECT_EQ(pass.worldUi[0].indexCount, 3u);
+}
+
+// Two engines alive at once (a test and its fixture, a benchmark and a preview): each world's frame
+// holds its own cameras, renderers, sun and effects, and the lookups without a world read the
+// current engine's (the one made last, then the first again once it is gone).
+TEST(FrameBuilderWorldsTest, EachWorldsFrameSeesOnlyItsOwnCamerasRenderersAndEffects) {
+  Material grey{"Grey", {0.5f, 0.5f, 0.5f, 1}};
+  auto cube = MeshShapes::Box({1, 1, 1});
+  FrameBuilder builder;
+  RenderFrame frame;
+  {
+    testing_support::TestEngine first;
+    Camera& firstCamera = AddCamera(first.world(), {0, 0, -10}, {0, 0, 0});
+    firstCamera.SetClearFlags(CameraClearFlags::SolidColor);
+    AddSun(first.world()).SetIntensity(2);
+    for (int i = 0; i < 3; ++i) AddMesh(first.world(), cube, grey, {static_cast<float>(i), 0, 0});
+    auto& sparks = first.world().CreateNode("Fx").AddComponent<ParticleSystem>();
+    sparks.playWhenCreated = false;
+    sparks.startLifetime = 10;
+    sparks.Emit(4);
+    first.Step();
+
+    auto second = std::make_unique<testing_support::TestEngine>();
+    Camera& secondCamera = AddCamera(second->world(), {0, 0, -10}, {0, 0, 0});
+    Camera& secondOverlay = AddCamera(second->world(), {0, 0, -10}, {0, 0, 0}, "Untagged");
+    secondOverlay.SetDepth(5);
+    for (int i = 0; i < 7; ++i) AddMesh(second->world(), cube, grey, {static_cast<float>(i) - 3, 1, 0});
+    second->Step();
+
+    struct Expected {
+      World* world;
+      Camera* main;
+      std::size_t passes;
+      std::uint32_t instances;
+      std::size_t effects;
+      bool lit;  // a sun of intensity 2
+    };
+    const Expected cases[] = {
+        {&first.world(), &firstCamera, 1, 3, 1, true},
+        {&second->world(), &secondCamera, 2, 7, 0, false},
+    };
+    for (const Expected& c : cases) {
+      builder.Build(*c.world, frame, 640, 360);
+      ASSERT_EQ(frame.passes.size(), c.passes);
+      EXPECT_EQ(Camera::main(*c.world), c.main);
+      EXPECT_EQ(Camera::current(*c.world), c.main);
+      for (const CameraPass& pass : frame.passes) {
+        ASSERT_EQ(pass.opaque.size(), 1u);
+        EXPECT_EQ(pass.opaque[0].instanceCount, c.instances);
+        EXPECT_EQ(pass.effects.size(), c.effects);
+      }
+      EXPECT_EQ(Light::sun(*c.world) != nullptr, c.lit);
+      EXPECT_EQ(frame.light.color.r > 1.0f, c.lit);
+    }
+    // The newest engine is current: the lookups without a world read its scene.
+    EXPECT_EQ(Camera::main(), &secondCamera);
+    EXPECT_EQ(Light::sun(), nullptr);
+    // Choosing a camera for the screen of one world leaves the other's alone.
+    Camera::SetCurrent(&secondOverlay);
+    EXPECT_EQ(Camera::current(second->world()), &secondOverlay);
+    EXPECT_EQ(Camera::current(first.world()), &firstCamera);
+
+    second.reset();
+    EXPECT_EQ(Camera::main(), &firstCamera);
+    builder.Build(frame, 640, 360);  // the current engine's world, the first again
+    ASSERT_EQ(frame.passes.size(), 1u);
+    EXPECT_EQ(frame.passes[0].clearFlags, CameraClearFlags::SolidColor);
+  }
+  // No engine at all: a frame of the asked size with nothing in it.
+  EXPECT_EQ(Camera::main(), nullptr);
+  EXPECT_EQ(Camera::current(), nullptr);
+  EXPECT_TRUE(Camera::allCameras().empty());
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  builder.Build(frame, 320, 200);
+  EXPECT_TRUE(frame.passes.empty());
+  EXPECT_EQ(frame.width, 320);
+  EXPECT_EQ(frame.height, 200);
+  EXPECT_NE(log.All().find("no enabled camera"), std::string::npos);
+  Screen::SetSize(1280, 720);
 }
 
 }  // namespace

@@ -21,7 +21,8 @@ std::string Describe(Color c) {
 }
 
 bool Near(Color a, Color b, float tolerance = 0.06f) {
-  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance && std::fabs(a.b - b.b) <= tolerance;
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+         std::fabs(a.b - b.b) <= tolerance;
 }
 
 class RenderPictureTest : public ::testing::Test {
@@ -39,7 +40,7 @@ class RenderPictureTest : public ::testing::Test {
   PixelImage Draw(const UiDrawList* ui = nullptr) {
     te.Step();
     pipeline->SetUi(ui, nullptr);
-    pipeline->Render(kWidth, kHeight);
+    pipeline->Render(te.world(), kWidth, kHeight);
     PixelImage image;
     EXPECT_TRUE(pipeline->ReadPixels(image));
     return image;
@@ -107,7 +108,8 @@ TEST_F(RenderPictureTest, ClearModesViewportsAndCurrentCameraOrder) {
   right.SetRect({0, 0, 1, 1});
   image = Draw();
   EXPECT_TRUE(Near(image.ColorAt(40, 90), {1, 0, 0}));
-  EXPECT_TRUE(Near(image.ColorAt(280, 90), {0, 0, 0})) << "no camera cleared the right half: " << Describe(image.ColorAt(280, 90));
+  EXPECT_TRUE(Near(image.ColorAt(280, 90), {0, 0, 0}))
+      << "no camera cleared the right half: " << Describe(image.ColorAt(280, 90));
 
   // A green-screen capture camera at a lower depth still covers the screen once it is current.
   Camera& capture = AddCamera(w, {0, 0, -5}, {0, 0, 0}, "Untagged");
@@ -145,7 +147,8 @@ TEST_F(RenderPictureTest, PrivateMaterialRecoloursOnlyItsRenderer) {
   PixelImage image = Draw();
   // The left of the picture shows the recoloured cube (+X is to the right: the camera looks along +Z).
   EXPECT_TRUE(Near(image.ColorAt(100, 90), {0, 0, 1})) << Describe(image.ColorAt(100, 90));
-  EXPECT_TRUE(Near(image.ColorAt(220, 90), ColorSpace::Encode({0.9f, 0.9f, 0.9f}))) << Describe(image.ColorAt(220, 90));
+  EXPECT_TRUE(Near(image.ColorAt(220, 90), ColorSpace::Encode({0.9f, 0.9f, 0.9f})))
+      << Describe(image.ColorAt(220, 90));
   EXPECT_EQ(shared.color(), (Color{0.9f, 0.9f, 0.9f, 1}));
   EXPECT_EQ(pipeline->stats().drawCalls, 1) << "both cubes share a mesh: one instanced draw";
 
@@ -198,10 +201,12 @@ TEST_F(RenderPictureTest, BackFacesOfClosedMeshesAreCulled) {
   auto box = MeshShapes::Box({4, 4, 4});
   MeshRenderer& around = AddMesh(w, box, red, {0, 0, 0}, "Around");  // the camera is inside it
   const auto centre = [&] { return Draw().ColorAt(kWidth / 2, kHeight / 2); };
-  EXPECT_TRUE(Near(centre(), Color::Black())) << "inside a box, its back faces must be culled: " << Describe(centre());
+  EXPECT_TRUE(Near(centre(), Color::Black()))
+      << "inside a box, its back faces must be culled: " << Describe(centre());
 
   red.SetDoubleSided(true);
-  EXPECT_TRUE(Near(centre(), {1, 0, 0})) << "a double-sided material draws back faces: " << Describe(centre());
+  EXPECT_TRUE(Near(centre(), {1, 0, 0}))
+      << "a double-sided material draws back faces: " << Describe(centre());
   red.SetDoubleSided(false);
 
   around.node().transform().SetPosition({0, 0, 8});  // now in front of the camera
@@ -257,11 +262,12 @@ TEST_F(RenderPictureTest, SkinnedVerticesFollowTheirUsableInfluences) {
       data.normals.push_back(box->normals[i]);
       BoneWeight bw;
       bw.bone0 = c.bones[0], bw.bone1 = c.bones[1], bw.bone2 = c.bones[2], bw.bone3 = c.bones[3];
-      bw.weight0 = c.weights[0], bw.weight1 = c.weights[1], bw.weight2 = c.weights[2], bw.weight3 = c.weights[3];
+      bw.weight0 = c.weights[0], bw.weight1 = c.weights[1], bw.weight2 = c.weights[2],
+      bw.weight3 = c.weights[3];
       data.boneWeights.push_back(bw);
     }
     data.triangles = box->triangles;
-    data.bindPoses = {Matrix4x4::Identity(), Matrix4x4::Identity()};  // mesh space = each bone's space
+    data.bindPoses = {Mat4::Identity(), Mat4::Identity()};  // mesh space = each bone's space
     auto& skinned = root.AddComponent<SkinnedMeshRenderer>();
     skinned.SetBones({Handle<Node>(left), Handle<Node>(right)});
     skinned.SetMesh(data);

@@ -33,8 +33,8 @@ inline Light& AddSun(World& world) {
   return n.AddComponent<Light>();
 }
 
-inline MeshRenderer& AddMesh(World& world, std::shared_ptr<const Mesh> mesh, Material& material, Vec3 position,
-                             const char* name = "Mesh") {
+inline MeshRenderer& AddMesh(World& world, std::shared_ptr<const Mesh> mesh, Material& material,
+                             Vec3 position, const char* name = "Mesh") {
   Node& n = world.CreateNode(name);
   n.transform().SetPosition(position);
   auto& r = n.AddComponent<MeshRenderer>();
@@ -80,7 +80,8 @@ inline SkinnedMeshRenderer& AddCharacter(World& world, Material& material, Vec3 
 }
 
 // A plain rectangle in screen pixels (lower-left origin) as the UI would emit it.
-inline void AddHudRect(UiDrawList& list, float x, float y, float w, float h, Color color, int texture = kWhiteTexture) {
+inline void AddHudRect(UiDrawList& list, float x, float y, float w, float h, Color color,
+                       int texture = kWhiteTexture) {
   const auto base = static_cast<std::uint32_t>(list.vertices.size());
   list.vertices.push_back({{x, y}, {0, 1}, color});
   list.vertices.push_back({{x + w, y}, {1, 1}, color});

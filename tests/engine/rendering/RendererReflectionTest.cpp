@@ -28,7 +28,8 @@ TEST(RendererReflection, BothRenderersExposeTheirBaseMembersOnce) {
     EXPECT_TRUE(Registry::IsA(*r, renderer));
     for (const char* name : {"sharedMaterial", "castShadows"}) {
       const auto members = Registry::Members(type);
-      EXPECT_EQ(std::count_if(members.begin(), members.end(), [&](const auto& m) { return m.name == name; }), 1)
+      EXPECT_EQ(std::count_if(members.begin(), members.end(), [&](const auto& m) { return m.name == name; }),
+                1)
           << name;
       const auto member = Registry::FindMember(type, name);
       ASSERT_TRUE(member) << name;

@@ -75,6 +75,33 @@ TEST_F(VcamTest, EqualPrioritiesPreferTheMostRecentlyEnabled) {
   EXPECT_EQ(brain->liveCamera(), &b);
 }
 
+// A second engine (a preview, a test's own scene) has its own rigs: the fixture's brain never
+// goes to a rig of the other world, however high its priority, and the other world's brain never
+// takes the fixture's.
+TEST_F(VcamTest, BrainsPickOnlyTheVirtualCamerasOfTheirOwnWorld) {
+  VirtualCamera& here = MakeVcam("here", 5, {1, 0, 0});
+  testing_support::TestEngine other;
+  Node& otherCamera = other.world().CreateNode("Other Camera");
+  otherCamera.AddComponent<Camera>();
+  auto& otherBrain = otherCamera.AddComponent<CameraBrain>();
+  Node& rig = other.world().CreateNode("there");
+  rig.transform().SetPosition({9, 0, 0});
+  VirtualCamera& there = rig.AddComponent<VirtualCamera>();
+  there.priority = 100;
+
+  other.Step();
+  te.Step();
+  EXPECT_EQ(brain->liveCamera(), &here);
+  EXPECT_TRUE(NearlyEqual(camPos(), {1, 0, 0}));
+  EXPECT_EQ(otherBrain.liveCamera(), &there);
+  EXPECT_EQ(VirtualCamera::HighestPriority(te.world()), &here);
+  EXPECT_EQ(VirtualCamera::active(other.world()).size(), 1u);
+
+  there.SetEnabled(false);
+  other.Step();
+  EXPECT_EQ(otherBrain.liveCamera(), nullptr);  // nothing live there: not the fixture's rig
+}
+
 TEST_F(VcamTest, BlendEasesBetweenCamerasOverTheBlendTime) {
   brain->defaultBlendTime = 1.0f;
   VirtualCamera& a = MakeVcam("a", 10, {0, 0, 0});

@@ -25,6 +25,7 @@ EGLDisplay SurfacelessDisplay() {
 
 EGLContext TryContext(EGLDisplay display, bool gles) {
   if (!eglBindAPI(gles ? EGL_OPENGL_ES_API : EGL_OPENGL_API)) return EGL_NO_CONTEXT;
+  // clang-format off
   const EGLint configAttribs[] = {EGL_RENDERABLE_TYPE, gles ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT,
                                   EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE};
   EGLConfig config = nullptr;
@@ -33,6 +34,7 @@ EGLContext TryContext(EGLDisplay display, bool gles) {
   const EGLint desktop[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                             EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
   const EGLint es[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  // clang-format on
   return eglCreateContext(display, config ? config : EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, gles ? es : desktop);
 }
 
@@ -54,14 +56,18 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(std::string& er
     ctx->m_gles = true;
   }
   if (context == EGL_NO_CONTEXT) {
-    error = "offscreen rendering is not available: EGL made neither an OpenGL 3.3 nor an OpenGL ES 3.0 "
-            "context (error " + EglErrorText() + "); run with --headless";
+    error =
+        "offscreen rendering is not available: EGL made neither an OpenGL 3.3 nor an OpenGL ES 3.0 "
+        "context (error " +
+        EglErrorText() + "); run with --headless";
     return nullptr;  // the destructor terminates the display
   }
   ctx->m_context = context;
   if (!ctx->MakeCurrent()) {
-    error = "offscreen rendering is not available: the EGL context cannot be made current without a "
-            "surface (error " + EglErrorText() + "); run with --headless";
+    error =
+        "offscreen rendering is not available: the EGL context cannot be made current without a "
+        "surface (error " +
+        EglErrorText() + "); run with --headless";
     return nullptr;
   }
   return ctx;

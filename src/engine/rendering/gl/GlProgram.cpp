@@ -9,8 +9,9 @@
 namespace engine::gl {
 namespace {
 
-GLuint Compile(GLenum stage, std::string_view body, bool gles, std::string& log) {
+GLuint Compile(GLenum stage, std::string_view body, bool gles, std::string_view variant, std::string& log) {
   std::string source = Prelude(gles);
+  source += variant;
   if (stage == GL_FRAGMENT_SHADER) source += kFragmentOutput;
   source += body;
   GLuint shader = glCreateShader(stage);
@@ -38,14 +39,14 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(std::string_view name, std::string_view vertex, std::string_view fragment, bool gles,
-                      std::string& error) {
+                      std::string& error, std::string_view variant) {
   std::string log;
-  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, log);
+  GLuint vs = Compile(GL_VERTEX_SHADER, vertex, gles, variant, log);
   if (!vs) {
     error = "the " + std::string(name) + " vertex shader did not compile: " + log;
     return false;
   }
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, log);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, gles, variant, log);
   if (!fs) {
     glDeleteShader(vs);
     error = "the " + std::string(name) + " fragment shader did not compile: " + log;

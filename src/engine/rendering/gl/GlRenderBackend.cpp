@@ -9,9 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/rendering/ColorSpace.h"
-#include "engine/rendering/gl/GlShaderSources.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/rendering/gl/GlShaderSources.h"
 
 namespace engine {
 namespace {
@@ -79,9 +79,9 @@ bool GlRenderBackend::Init(bool offscreen, std::string& error) {
   }
   if (!m_mesh.Build("mesh", gl::kMeshVertex, gl::kMeshFragment, m_gles, error) ||
       !m_sky.Build("sky", gl::kSkyVertex, gl::kSkyFragment, m_gles, error) ||
-      !m_effect.Build("effect", gl::kEffectVertex, gl::kEffectFragment, m_gles, error) ||
+      !m_effect.Build("effect", gl::kWorldVertex, gl::kEffectFragment, m_gles, error) ||
       !m_ui.Build("ui", gl::kUiVertex, gl::kUiFragment, m_gles, error) ||
-      !m_worldUi.Build("world ui", gl::kWorldUiVertex, gl::kWorldUiFragment, m_gles, error))
+      !m_worldUi.Build("world ui", gl::kWorldVertex, gl::kUiFragment, m_gles, error, gl::kWorldUiVariant))
     return false;
 
   glGenVertexArrays(1, &m_emptyVao);
@@ -196,8 +196,8 @@ void GlRenderBackend::EnsureTarget(int width, int height) {
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_colorBuffer);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, m_depthBuffer);
   if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    Log::Error("offscreen picture of " + std::to_string(width) + "x" + std::to_string(height) +
-               " pixels could not be made; try a smaller --width/--height");
+    Log::Error("offscreen picture of {}x{} pixels could not be made; try a smaller --width/--height", width,
+               height);
 }
 
 const GlRenderBackend::GpuMesh* GlRenderBackend::Upload(const std::shared_ptr<const Mesh>& mesh) {
@@ -499,8 +499,8 @@ unsigned GlRenderBackend::UiTextureFor(const RenderFrame& frame, int id, bool& c
   if (!t || t->width <= 0 || t->height <= 0 || t->pixels.size() < texel * t->width * t->height) {
     auto [it, added] = m_uiTextures.try_emplace(id);
     if (added)
-      Log::Warning("UI texture " + std::to_string(id) + (t ? " ('" + t->name + "')" : std::string()) +
-                   " is missing or smaller than its size says; drawing it plain white");
+      Log::Warning("UI texture {}{} is missing or smaller than its size says; drawing it plain white", id,
+                   t ? fmt::format(" ('{}')", t->name) : std::string());
     return m_whiteTexture;
   }
   UiTextureEntry& entry = m_uiTextures[id];

@@ -7,8 +7,9 @@
 // Per frame it uploads the instance stream into one float texture, the effect vertices and the
 // UI into one buffer each, and issues one draw per batch (drawCalls in lastStats counts every
 // draw it makes). World-space UI is drawn in each pass after its blended geometry (depth-tested,
-// not writing depth); the overlay UI last, over every pass. Meshes are uploaded on first use and kept while any frame or renderer holds
-// them; a mesh with bad indices has those triangles left out, with one warning naming the mesh.
+// not writing depth); the overlay UI last, over every pass. Meshes are uploaded on first use and kept while
+// any frame or renderer holds them; a mesh with bad indices has those triangles left out, with one warning
+// naming the mesh.
 //
 // Cost: the calls themselves take 0.1–0.2 ms a frame. On a software driver (Mesa llvmpipe)
 // vertex shading and triangle setup also run inside Submit, on the calling thread: about 23 µs

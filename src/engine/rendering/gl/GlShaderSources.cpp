@@ -3,7 +3,8 @@
 namespace engine::gl {
 
 std::string Prelude(bool gles) {
-  if (gles) return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+  if (gles)
+    return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
   return "#version 330 core\n";
 }
 
@@ -123,16 +124,25 @@ void main() {
 }
 )";
 
-const std::string_view kEffectVertex = R"(
+// Effects and world-space UI: triangles in world metres with a uv and a colour. The world UI
+// (WORLD_UI) also carries its plain-colour flag, in the normal's slot (it has no normals).
+const std::string_view kWorldVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 aColor;
 layout(location = 5) in vec2 aUv;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef WORLD_UI
+layout(location = 1) in float aTextured;
+out float vTextured;
+#endif
 void main() {
   vUv = aUv;
   vColor = aColor;
+#ifdef WORLD_UI
+  vTextured = aTextured;
+#endif
   gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
@@ -167,54 +177,31 @@ void main() {
 }
 )";
 
+// The UI's look, on the screen or (WORLD_UI) in scene depth. In the world, vTextured 0 marks
+// plain-colour quads, which share draws with textured ones: the texture is still sampled (uniform
+// control flow) but not used.
 const std::string_view kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+#ifdef WORLD_UI
+in float vTextured;
+#endif
 uniform sampler2D uTexture;
 uniform int uCoverage;  // 1: the texture is a single-channel coverage mask (glyphs)
 out vec4 fragColor;
 void main() {
   vec4 t = texture(uTexture, vUv);
   // Colour images are uploaded as sRGB textures, so t arrives linear like the tint.
-  fragColor = EncodeOutput(uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t);
-}
-)";
-
-// World-space UI: the UI's look in scene depth. aTextured 0 marks plain-colour quads, which share
-// draws with textured ones; the texture is still sampled (uniform control flow) but not used.
-const std::string_view kWorldUiVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in float aTextured;
-layout(location = 2) in vec4 aColor;
-layout(location = 5) in vec2 aUv;
-uniform mat4 uViewProjection;
-out vec2 vUv;
-out vec4 vColor;
-out float vTextured;
-void main() {
-  vUv = aUv;
-  vColor = aColor;
-  vTextured = aTextured;
-  gl_Position = uViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-const std::string_view kWorldUiFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-in float vTextured;
-uniform sampler2D uTexture;
-uniform int uCoverage;  // 1: the texture is a single-channel coverage mask (glyphs)
-out vec4 fragColor;
-void main() {
-  vec4 t = texture(uTexture, vUv);
-  float use = step(0.5, vTextured);
-  vec4 textured = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
-  vec4 c = mix(vColor, textured, use);
+  vec4 c = uCoverage == 1 ? vec4(vColor.rgb, vColor.a * t.r) : vColor * t;
+#ifdef WORLD_UI
+  c = mix(vColor, c, step(0.5, vTextured));
   // Fully clear texels would still cover what is drawn behind them later at the same depth.
   if (c.a < 0.004) discard;
+#endif
   fragColor = EncodeOutput(c);
 }
 )";
+
+const std::string_view kWorldUiVariant = "#define WORLD_UI\n";
 
 }  // namespace engine::gl

@@ -26,11 +26,14 @@ extern const std::string_view kMeshVertex;
 extern const std::string_view kMeshFragment;
 extern const std::string_view kSkyVertex;
 extern const std::string_view kSkyFragment;
-extern const std::string_view kEffectVertex;
+// Shared by the effects (as it is) and the world-space UI (with kWorldUiVariant).
+extern const std::string_view kWorldVertex;
 extern const std::string_view kEffectFragment;
 extern const std::string_view kUiVertex;
+// Shared by the screen's UI (as it is) and the world-space UI (with kWorldUiVariant).
 extern const std::string_view kUiFragment;
-extern const std::string_view kWorldUiVertex;
-extern const std::string_view kWorldUiFragment;
+
+// The variation point of the shared sources above: defines put after the prelude of both stages.
+extern const std::string_view kWorldUiVariant;
 
 }  // namespace engine::gl
