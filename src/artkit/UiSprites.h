@@ -16,8 +16,8 @@
 
 #include <string>
 
-#include "engine/ui/graphics/Sprite.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/ui/graphics/Sprite.h"
 
 namespace artkit {
 

@@ -50,7 +50,8 @@ bool PngFile::Write(const fs::path& path, const PixelImage& image, std::string& 
   auto append = [](void* out, void* data, int size) {
     static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
   };
-  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(), image.width * 4)) {
+  if (!stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.rgba.data(),
+                              image.width * 4)) {
     error = "could not encode the picture for '" + path.string() + "'";
     return false;
   }
