@@ -1,7 +1,7 @@
 #pragma once
 // CameraBrain: on the real camera's node, it makes the highest-priority virtual camera of its
-// world live each frame (PostUpdate, after the virtual cameras have run) and gives the node that camera's
-// position and rotation, and the Camera on the node its field of view.
+// world live each frame (PostUpdate, after the virtual cameras have run) and gives the node that
+// camera's position and rotation, and the Camera on the node its field of view.
 //
 // When the live virtual camera changes and defaultBlendTime > 0, the camera eases from where it
 // was at the switch to the new camera's (moving) state over that many seconds of frame time; a
