@@ -74,7 +74,12 @@ TEST(Screenshot, ADisplayThatCannotBeReachedFallsBackToOffscreen) {
   fs::path shot = dir / "frame.png";
   RunResult r = app_test::Spinforge("--frames 3 --width 64 --height 32 --screenshot " + shot.string() +
                                         " --prefs " + (dir / "save.sqlite3").string(),
-                                    "env -u WAYLAND_DISPLAY DISPLAY=:4321");
+                                    // SDL's video start-up through the X11 and D-Bus stacks leaves
+                                    // allocations of libraries it unloads again, which the leak
+                                    // checker cannot attribute; as in the windowed test, it is
+                                    // off for this child only.
+                                    "env -u WAYLAND_DISPLAY DISPLAY=:4321 "
+                                    "ASAN_OPTIONS=\"${ASAN_OPTIONS}:detect_leaks=0\"");
   ASSERT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("the display (DISPLAY=:4321) cannot be reached"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("drawing offscreen instead"), std::string::npos) << r.output;
