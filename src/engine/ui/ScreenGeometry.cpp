@@ -8,13 +8,12 @@
 
 namespace engine {
 
-bool ScreenGeometry::ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint,
-                                                        const Camera* camera, Vec2& local) {
+bool ScreenGeometry::ScreenToLocal(const RectTransform& rect, Vec2 screenPoint, const Camera* camera,
+                                   Vec2& local) {
   return rect.ScreenToLocal(screenPoint, local, camera);
 }
 
-bool ScreenGeometry::RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
-                                                  const Camera* camera) {
+bool ScreenGeometry::ContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint, const Camera* camera) {
   Vec2 local;
   return rect.ScreenToLocal(screenPoint, local, camera) && rect.rect().Contains(local.x, local.y);
 }
@@ -44,8 +43,7 @@ Vec3 ScreenGeometry::FacingPoint(Vec3 p, Vec2 view, ScreenPlacement* placement) 
   return {centre.x + d.x, centre.y + d.y, p.z};
 }
 
-ScreenPlacement ScreenGeometry::WorldScreenPointToLocalPointInRectangle(const RectTransform& rect,
-                                                                        Vec3 screenPoint, Vec2& local) {
+ScreenPlacement ScreenGeometry::WorldScreenToLocal(const RectTransform& rect, Vec3 screenPoint, Vec2& local) {
   ScreenPlacement where;
   Vec2 view{static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   Vec3 p = FacingPoint(screenPoint, view, &where);

@@ -5,7 +5,7 @@
 // (null: Camera::main), and the call fails when the ray misses the panel's plane.
 //
 //   Vec2 local;
-//   if (ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, e.position, e.pressEventCamera, local))
+//   if (ScreenGeometry::ScreenToLocal(rt, e.position, e.pressCamera, local))
 //   ...
 //
 // Screen-space UI over world objects (life bars, tags, edge markers): project the world point with
@@ -13,7 +13,7 @@
 // the camera in z; negative behind it), then place the element through the canvas:
 //   Vec3 sp = camera->WorldToScreenPoint(enemy.position() + Vec3{0, 2.25f, 0});
 //   Vec2 local;
-//   auto where = ScreenGeometry::WorldScreenPointToLocalPointInRectangle(canvasRect, sp, local);
+//   auto where = ScreenGeometry::WorldScreenToLocal(canvasRect, sp, local);
 //   bar.SetActive(where == ScreenPlacement::OnScreen);  bar.SetLocalPosition({local.x, local.y, 0});
 // Trap: a point behind the camera projects mirrored through the screen centre (the perspective
 // divide by a negative depth); passing it on unchanged makes a marker point the wrong way. These
@@ -34,11 +34,10 @@ enum class ScreenPlacement { OnScreen, OffScreen, Behind };
 class ScreenGeometry {
  public:
   // local is in rect's own space (pivot at the origin). False when rect is scaled to nothing.
-  static bool ScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec2 screenPoint,
-                                                 const Camera* camera, Vec2& local);
+  static bool ScreenToLocal(const RectTransform& rect, Vec2 screenPoint, const Camera* camera, Vec2& local);
   // Edges included.
-  static bool RectangleContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
-                                           const Camera* camera = nullptr);
+  static bool ContainsScreenPoint(const RectTransform& rect, Vec2 screenPoint,
+                                  const Camera* camera = nullptr);
 
   // point: x, y in a space where the view spans (0, 0)..viewSize (pixels with the screen size, or
   // a viewport point with {1, 1}); z: depth in front of the camera. Returns the point with a
@@ -48,8 +47,7 @@ class ScreenGeometry {
   // A projected screen point (pixels, y up; z depth) in rect's own space (pivot at the origin),
   // corrected with FacingPoint against the Screen's size. OnScreen/OffScreen/Behind as above;
   // local is left untouched (and Behind returned) when rect is scaled to nothing.
-  static ScreenPlacement WorldScreenPointToLocalPointInRectangle(const RectTransform& rect, Vec3 screenPoint,
-                                                                 Vec2& local);
+  static ScreenPlacement WorldScreenToLocal(const RectTransform& rect, Vec3 screenPoint, Vec2& local);
 };
 
 }  // namespace engine

@@ -261,7 +261,7 @@ void RegisterUiTypes() {
       .property("childForceExpandWidth", &VerticalLayoutGroup::childForceExpandWidth)(FieldKind(),
                                                                                       Authored());
 
-  registration::enumeration<FitToContent::FitMode>("Engine.ContentSizeFitMode")(
+  registration::enumeration<FitToContent::FitMode>("Engine.FitToContentMode")(
       rttr::value("Unconstrained", FitToContent::FitMode::Unconstrained),
       rttr::value("PreferredSize", FitToContent::FitMode::PreferredSize));
   DeclareComponent<FitToContent, Component>();

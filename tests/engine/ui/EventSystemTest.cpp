@@ -106,7 +106,7 @@ TEST_F(UiTest, ADragThatLeavesItsElementKeepsGoingToIt) {
   EXPECT_EQ(data->draggedNode.Get(), &pad.node());
   EXPECT_EQ(data->pressPosition, (Vec2{400, 300}));
   EXPECT_EQ(data->delta, (Vec2{50, 20}));
-  EXPECT_EQ(data->pressEventCamera, nullptr);
+  EXPECT_EQ(data->pressCamera, nullptr);
   Frame({Pointer(0, {650, 320}, false, false, true)});
   EXPECT_EQ(log, (std::vector<std::string>{"Pad:enter", "Pad:down", "Pad:exit", "Pad:begindrag", "Pad:drag",
                                            "Pad:drag", "Pad:up", "Pad:enddrag"}));

@@ -120,16 +120,16 @@ TEST_F(UiTest, RotationAndScaleComeFromTheTransform) {
   }
   EXPECT_NEAR(maxX - minX, 20, 1e-3f);
   EXPECT_NEAR(maxY - minY, 100, 1e-3f);
-  EXPECT_TRUE(engine::ScreenGeometry::RectangleContainsScreenPoint(bar, {400, 340}));
-  EXPECT_FALSE(engine::ScreenGeometry::RectangleContainsScreenPoint(bar, {440, 300}));
+  EXPECT_TRUE(engine::ScreenGeometry::ContainsScreenPoint(bar, {400, 340}));
+  EXPECT_FALSE(engine::ScreenGeometry::ContainsScreenPoint(bar, {440, 300}));
 
   bar.node().transform().SetLocalEulerAngles({0, 0, 0});
   bar.node().transform().SetLocalScale({2, 2, 1});
   Vec2 local;
-  ASSERT_TRUE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+  ASSERT_TRUE(engine::ScreenGeometry::ScreenToLocal(bar, {500, 300}, nullptr, local));
   EXPECT_NEAR(local.x, 50, 1e-3f);
   bar.node().transform().SetLocalScale({0, 0, 1});
-  EXPECT_FALSE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(bar, {500, 300}, nullptr, local));
+  EXPECT_FALSE(engine::ScreenGeometry::ScreenToLocal(bar, {500, 300}, nullptr, local));
 }
 
 TEST_F(UiTest, BadNumbersAreRefusedAndTheRectangleStaysUsable) {

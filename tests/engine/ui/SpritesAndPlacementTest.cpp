@@ -231,14 +231,12 @@ TEST_F(UiTest, WorldPointsLandInCanvasSpaceThroughTheScaleFactor) {
   canvas->constantScaleFactor = 2;  // 800 x 600 pixels = 400 x 300 canvas units
   auto* canvasRect = canvasNode->GetComponent<engine::RectTransform>();
   Vec2 local;
-  EXPECT_EQ(
-      engine::ScreenGeometry::WorldScreenPointToLocalPointInRectangle(*canvasRect, {600, 450, 3}, local),
-      ScreenPlacement::OnScreen);
+  EXPECT_EQ(engine::ScreenGeometry::WorldScreenToLocal(*canvasRect, {600, 450, 3}, local),
+            ScreenPlacement::OnScreen);
   EXPECT_NEAR(local.x, 100, 1e-3f);  // (600 - 400) / 2 from the canvas centre
   EXPECT_NEAR(local.y, 75, 1e-3f);
-  EXPECT_EQ(
-      engine::ScreenGeometry::WorldScreenPointToLocalPointInRectangle(*canvasRect, {300, 300, -2}, local),
-      ScreenPlacement::Behind);
+  EXPECT_EQ(engine::ScreenGeometry::WorldScreenToLocal(*canvasRect, {300, 300, -2}, local),
+            ScreenPlacement::Behind);
   EXPECT_GT(local.x, 200) << "behind and to the right ends past the right edge";
 }
 

@@ -185,20 +185,19 @@ TEST_F(WorldCanvasTest, ScreenPointsReachAWorldRectangleAlongTheCameraRay) {
   const auto corners = rt.worldCorners();
 
   Vec2 local;
-  ASSERT_TRUE(
-      engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, ScreenOf(corners[2]), nullptr, local));
+  ASSERT_TRUE(engine::ScreenGeometry::ScreenToLocal(rt, ScreenOf(corners[2]), nullptr, local));
   EXPECT_NEAR(local.x, 100, 0.05f);
   EXPECT_NEAR(local.y, 50, 0.05f);
-  EXPECT_TRUE(engine::ScreenGeometry::RectangleContainsScreenPoint(rt, ScreenOf({0, 0, 0})));
-  EXPECT_FALSE(engine::ScreenGeometry::RectangleContainsScreenPoint(rt, ScreenOf({2, 0, 0})));
+  EXPECT_TRUE(engine::ScreenGeometry::ContainsScreenPoint(rt, ScreenOf({0, 0, 0})));
+  EXPECT_FALSE(engine::ScreenGeometry::ContainsScreenPoint(rt, ScreenOf({2, 0, 0})));
 
   // A camera that sees the panel's back from behind its plane still reaches it; a camera whose
   // view runs along the plane does not.
   engine::Camera& side = AddCamera({0, 0, 3}, {0, 0, 0}, "Untagged");
-  EXPECT_TRUE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, {400, 300}, &side, local));
+  EXPECT_TRUE(engine::ScreenGeometry::ScreenToLocal(rt, {400, 300}, &side, local));
   side.node().transform().SetPosition(panel.transform().right() * -5.0f);
   side.node().transform().LookAt({0, 0, 0});
-  EXPECT_FALSE(engine::ScreenGeometry::ScreenPointToLocalPointInRectangle(rt, {400, 300}, &side, local));
+  EXPECT_FALSE(engine::ScreenGeometry::ScreenToLocal(rt, {400, 300}, &side, local));
 }
 
 TEST_F(WorldCanvasTest, PointersClickWorldButtonsAfterOverlayOnesNearestFirst) {

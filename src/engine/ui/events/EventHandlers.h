@@ -45,10 +45,10 @@ class IPointerExitHandler {
 };
 
 // Sent on press to the node that will get the drag, before any threshold is passed.
-class IInitializePotentialDragHandler {
+class IDragPendingHandler {
  public:
-  virtual ~IInitializePotentialDragHandler() = default;
-  virtual void OnInitializePotentialDrag(PointerEventData& eventData) = 0;
+  virtual ~IDragPendingHandler() = default;
+  virtual void OnDragPending(PointerEventData& eventData) = 0;
 };
 
 class IBeginDragHandler {

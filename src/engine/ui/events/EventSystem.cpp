@@ -244,10 +244,10 @@ void EventSystem::Hover(PointerEventData& data, Node* target) {
 }
 
 void EventSystem::Press(PointerEventData& data, Node* hit, double time) {
-  data.eligibleForClick = true;
+  data.clickPending = true;
   data.delta = {};
   data.dragging = false;
-  data.useDragThreshold = true;
+  data.waitForDragThreshold = true;
   data.pressPosition = data.position;
   data.pressRaycast = data.currentRaycast;
 
@@ -268,9 +268,7 @@ void EventSystem::Press(PointerEventData& data, Node* hit, double time) {
 
   Node* drag = HandlerInHierarchy<IDragHandler>(hit);
   data.draggedNode = Handle<Node>(drag);
-  if (drag)
-    Execute<IInitializePotentialDragHandler>(
-        drag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(data); });
+  if (drag) Execute<IDragPendingHandler>(drag, [&](IDragPendingHandler& h) { h.OnDragPending(data); });
 }
 
 void EventSystem::Drag(PointerEventData& data) {
@@ -283,7 +281,7 @@ void EventSystem::Drag(PointerEventData& data) {
   if (!data.dragging) {
     float threshold = static_cast<float>(std::max(0, pixelDragThreshold));
     Vec2 moved = data.position - data.pressPosition;
-    if (!data.useDragThreshold || moved.SqrLength() >= threshold * threshold) {
+    if (!data.waitForDragThreshold || moved.SqrLength() >= threshold * threshold) {
       Execute<IBeginDragHandler>(drag, [&](IBeginDragHandler& h) { h.OnBeginDrag(data); });
       data.dragging = true;
       began = true;
@@ -293,7 +291,7 @@ void EventSystem::Drag(PointerEventData& data) {
   if (data.pressedNode.Get() != data.draggedNode.Get()) {
     if (Node* pressed = data.pressedNode.Get())
       Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-    data.eligibleForClick = false;
+    data.clickPending = false;
     data.pressedNode.Reset();
     data.pressHitNode.Reset();
   }
@@ -306,14 +304,14 @@ void EventSystem::Release(PointerEventData& data, Node* hit, bool cancelled) {
     Execute<IPointerUpHandler>(pressed, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   Node* clickHandler = HandlerInHierarchy<IPointerClickHandler>(hit);
   Node* pressed = data.pressedNode.Get();
-  if (!cancelled && pressed && pressed == clickHandler && data.eligibleForClick)
+  if (!cancelled && pressed && pressed == clickHandler && data.clickPending)
     Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   else if (!cancelled && data.dragging)
     ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(data); });
   if (data.dragging)
     if (Node* d = data.draggedNode.Get())
       Execute<IEndDragHandler>(d, [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-  data.eligibleForClick = false;
+  data.clickPending = false;
   data.pressedNode.Reset();
   data.pressHitNode.Reset();
   data.draggedNode.Reset();
@@ -345,7 +343,7 @@ void EventSystem::Process(std::span<const PointerState> pointers) {
       Press(data, hit, p.pressTime);
     }
     if (p.held || p.pressedThisFrame) Drag(data);
-    if (p.releasedThisFrame && (data.pressedNode || data.draggedNode || data.eligibleForClick))
+    if (p.releasedThisFrame && (data.pressedNode || data.draggedNode || data.clickPending))
       Release(data, hit, false);
     // A touch exists only while it touches: it leaves everything when it lifts.
     if (p.releasedThisFrame && p.kind != PointerKind::Mouse) Hover(data, nullptr);

@@ -30,8 +30,8 @@ class PointerEventData {
 
   // Screen-space overlay canvases need no camera, so these stay null; kept for handlers that
   // convert points and pass them on.
-  Camera* pressEventCamera = nullptr;
-  Camera* enterEventCamera = nullptr;
+  Camera* pressCamera = nullptr;
+  Camera* enterCamera = nullptr;
 
   Handle<Node> enteredNode;      // deepest element the pointer is over
   Handle<Node> pressedNode;      // the node that took the press (down or click handler)
@@ -42,10 +42,10 @@ class PointerEventData {
   RaycastResult pressRaycast;
   std::vector<Handle<Node>> hoveredNodes;  // every node the pointer is inside, deepest first
 
-  bool eligibleForClick = false;
+  bool clickPending = false;
   bool dragging = false;
-  // A handler of OnInitializePotentialDrag may turn this off to drag from the first pixel.
-  bool useDragThreshold = true;
+  // A handler of OnDragPending may turn this off to drag from the first pixel.
+  bool waitForDragThreshold = true;
 
   bool IsPointerMoving() const { return delta.x != 0 || delta.y != 0; }
 };

@@ -214,7 +214,7 @@ bool ScrollList::LocalPoint(Vec2 screen, Vec2& local) const {
   return parent && parent->ScreenToLocal(screen, local);
 }
 
-void ScrollList::OnInitializePotentialDrag(PointerEventData&) {
+void ScrollList::OnDragPending(PointerEventData&) {
   // A finger landing on a coasting list stops it, as it would a real sheet of paper. The drag
   // threshold stays on: a tap on a row must remain a tap.
   m_velocity = {};

@@ -40,7 +40,7 @@ namespace engine {
 class RectTransform;
 
 class ScrollList : public Component,
-                   public IInitializePotentialDragHandler,
+                   public IDragPendingHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
                    public IEndDragHandler,
@@ -78,7 +78,7 @@ class ScrollList : public Component,
   void SetHorizontalNormalizedPosition(float value) { SetNormalizedAxis(0, value); }
   void SetVerticalNormalizedPosition(float value) { SetNormalizedAxis(1, value); }
 
-  void OnInitializePotentialDrag(PointerEventData& eventData) override;
+  void OnDragPending(PointerEventData& eventData) override;
   void OnBeginDrag(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEndDrag(PointerEventData& eventData) override;

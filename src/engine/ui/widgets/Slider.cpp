@@ -121,9 +121,9 @@ void Slider::OnPointerDown(PointerEventData& e) {
   MoveTo(e.position);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& e) {
+void Slider::OnDragPending(PointerEventData& e) {
   // A slider follows the finger from the first pixel.
-  e.useDragThreshold = false;
+  e.waitForDragThreshold = false;
 }
 
 void Slider::OnDrag(PointerEventData& e) {

@@ -21,7 +21,7 @@ namespace engine {
 
 class RectTransform;
 
-class Slider : public Selectable, public IInitializePotentialDragHandler, public IDragHandler {
+class Slider : public Selectable, public IDragPendingHandler, public IDragHandler {
   SPINFORGE_COMPONENT_FULL(Slider, "Engine.Slider")
 
  public:
@@ -51,7 +51,7 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void SetNormalizedValue(float t);
 
   void OnPointerDown(PointerEventData& eventData) override;
-  void OnInitializePotentialDrag(PointerEventData& eventData) override;
+  void OnDragPending(PointerEventData& eventData) override;
   void OnDrag(PointerEventData& eventData) override;
   void OnEnabled() override;
   void RemapReferences(const ObjectRemap& remap) override;
