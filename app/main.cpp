@@ -36,8 +36,8 @@
 
 namespace {
 
-// The UI and the cameras each keep the screen's size (the UI cannot depend on rendering); both
-// follow the picture's size, set before the frame so layout and screen rays agree with it.
+// The UI and the cameras both read the screen's size from Screen; it follows the picture's size,
+// set before the frame so layout and screen rays agree with it.
 void FollowPictureSize(int width, int height) {
   if (engine::Screen::width() == width && engine::Screen::height() == height) return;
   engine::Screen::SetSize(width, height);
