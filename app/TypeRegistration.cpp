@@ -12,6 +12,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
 #include "game/GameTypes.h"
+#include "input/InputTypes.h"
 #include "utilities/UtilitiesTypes.h"
 
 void RegisterAllTypes() {
@@ -26,6 +27,7 @@ void RegisterAllTypes() {
   artkit::RegisterArtKitTypes();
   ZelvoGames::Internal::DataBank::RegisterDataBankTypes();
   ZelvoGames::Internal::Utilities::RegisterUtilitiesTypes();
+  ZelvoGames::Internal::VirtualInput::RegisterInputTypes();
   RegisterGameTypes();
   ZelvoGames::ZelvoConsole::RegisterConsoleTypes();
 }

@@ -90,7 +90,7 @@ LAYERS = [
     ("on rendering", ["engine_animation", "engine_vcam", "engine_ui"]),
     ("on the UI", ["engine_tween"]),
     ("above the engine", ["databank", "console", "artkit"]),
-    ("shared game code", ["utilities"]),
+    ("shared game code", ["utilities", "input"]),
     ("the game", ["game"]),
     ("the program", ["spinforge_app"]),
 ]

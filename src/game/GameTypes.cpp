@@ -11,6 +11,7 @@
 #include "game/ui/Pool.h"
 #include "game/ui/UIObjectPoolItem.h"
 #include "game/ui/UIPool.h"
+#include "input/InputTypes.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ void RegisterPool() {
 void RegisterGameTypes() {
   SPINFORGE_REGISTER_ONCE();
   engine::reflection::RegisterEngineTypes();
+  ZelvoGames::Internal::VirtualInput::RegisterInputTypes();
   using namespace engine::reflection;
   using rttr::registration;
   ModuleScope module("Spinforge.Game");
