@@ -4,9 +4,14 @@
 
 #include "engine/reflection/EngineTypes.h"
 #include "engine/reflection/Registration.h"
+#include "game/camera/CameraTypes.h"
+#include "game/enemies/EnemyTypes.h"
 #include "game/flow/DataBankProxy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/forge/ForgeTypes.h"
+#include "game/player/PlayerTypes.h"
+#include "game/ui/HudTypes.h"
 #include "game/ui/ObjectPoolItem.h"
 #include "game/ui/Pool.h"
 #include "game/ui/UIObjectPoolItem.h"
@@ -73,4 +78,11 @@ void RegisterGameTypes() {
 
   RegisterPool<Pool>();
   RegisterPool<UIPool>();
+
+  // Each folder registers its own types, in the order they build on each other.
+  RegisterEnemyTypes();
+  RegisterPlayerTypes();
+  RegisterCameraTypes();
+  RegisterForgeTypes();
+  RegisterHudTypes();
 }

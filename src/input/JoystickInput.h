@@ -46,8 +46,8 @@ struct SameValue<VirtualInput::JoystickInput> {
   static bool Test(const VirtualInput::JoystickInput& a, const VirtualInput::JoystickInput& b) {
     return SameValue<engine::Vec2>::Test(a.joystick, b.joystick) &&
            SameValue<engine::Vec2>::Test(a.positionInRect, b.positionInRect) &&
-           detail::SameFloat(a.radius, b.radius) && detail::SameFloat(a.orientationAngle, b.orientationAngle) &&
-           a.active == b.active;
+           detail::SameFloat(a.radius, b.radius) &&
+           detail::SameFloat(a.orientationAngle, b.orientationAngle) && a.active == b.active;
   }
 };
 

@@ -36,13 +36,13 @@ class PlayerController : public engine::Component {
   // Authored.
   engine::Handle<ZelvoGames::Internal::VirtualInput::JoystickData> joystickData;
   engine::Handle<engine::Animator> animator;
-  float speed = 8;              // metres per second at full deflection, >= 0
+  float speed = 8;  // metres per second at full deflection, >= 0
   engine::Handle<Weapon> hammer;
-  float baseSpinSpeed = 500;    // degrees per second at spin-speed level 0
+  float baseSpinSpeed = 500;  // degrees per second at spin-speed level 0
   engine::Handle<engine::ParticleSystem> whirldwindParticle;
 
   // Run time.
-  float spinSpeed = 500;        // degrees per second: baseSpinSpeed + 20 × SpinSpeedLevel
+  float spinSpeed = 500;  // degrees per second: baseSpinSpeed + 20 × SpinSpeedLevel
   engine::Handle<engine::NavMeshAgent> navMeshAgent;
   bool canMove = true;
   bool isSpinning = false;
