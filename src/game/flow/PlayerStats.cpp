@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Log.h"
 #include "game/flow/Extensions.h"
 
 using ZelvoGames::Internal::Utilities::PlayerInt;
@@ -22,6 +23,15 @@ void PlayerStats::SetBoundPropertyInt(Datakeys key) {
   auto stored = std::make_unique<PlayerInt>(name, 0);
   PlayerInt* p = stored.get();
   m_bound.push_back({key, std::move(stored)});
+  // A level, a purse or an upgrade level below 0 comes only from an edited or damaged save; taken
+  // as it stands it would show level 0 or less, or make an upgrade cheaper than its base price.
+  if (key != Datakeys::UsingVibrations && p->value < 0) {
+    engine::Log::Warning(
+        "the save holds {} = {}, below its least value 0 (an edited or damaged save); the game uses 0 and "
+        "stores that",
+        name, p->value);
+    p->value = 0;
+  }
   // The -1 first makes sure the stored value notifies even when the bank already held it.
   Extensions::Set<int>(key, -1);
   Extensions::Set<int>(key, p->value);

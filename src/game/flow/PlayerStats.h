@@ -4,6 +4,9 @@
 // UsingVibrations, DamageLevel, SizeLevel, SpinSpeedLevel. Each key is first set to -1 and then
 // to the stored value (0 on a first run), so every handler already listening hears the stored
 // value; from then on every change of the key is written to the store under the key's name.
+// A stored value below 0 under any key but UsingVibrations (an edited or damaged save) is logged
+// and replaced by 0, in the bank and in the store. Maxima belong to their users (the Forge's
+// upgrade maxima), which clamp what they read.
 //
 // Lifetime: the game manager keeps the current one; a new scene's game manager replaces it. The
 // bindings end with their PlayerStats, so reloads do not pile up handlers that all write the same

@@ -1,4 +1,5 @@
 // The level loop's bookkeeping: bindings to the save file, creative overrides, win and loss.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -54,6 +55,23 @@ TEST_F(GameManagerTest, StoredValuesWinAndEveryChangeIsStoredAtOnce) {
   EXPECT_EQ(Extensions::Get<int>(Datakeys::CoinsAmount), 250);
   Extensions::IncrementInt(Datakeys::CoinsAmount);
   EXPECT_EQ(prefs->GetInt("CoinsAmount"), 251);
+}
+
+TEST_F(GameManagerTest, ANegativeStoredValueFromAnEditedSaveIsReportedAndReplacedByZero) {
+  // An edited save: a negative purse would let nothing be bought but show "-50"; a negative
+  // upgrade level would price the next purchase below its base. The vibration setting is read as
+  // it stands (only 1 means on).
+  prefs->SetInt("CoinsAmount", -50);
+  prefs->SetInt("SizeLevel", -3);
+  prefs->SetInt("UsingVibrations", -1);
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  LoadLevel();
+  EXPECT_EQ(Extensions::Get<int>(Datakeys::CoinsAmount), 0);
+  EXPECT_EQ(Extensions::Get<int>(Datakeys::SizeLevel), 0);
+  EXPECT_EQ(prefs->GetInt("CoinsAmount", -9), 0) << "the repaired value is stored";
+  EXPECT_EQ(Extensions::Get<int>(Datakeys::UsingVibrations), -1);
+  EXPECT_THAT(log.All(), testing::HasSubstr("CoinsAmount = -50"));
+  EXPECT_THAT(log.All(), testing::HasSubstr("SizeLevel = -3"));
 }
 
 TEST_F(GameManagerTest, WinningReportsTheLevelAdvancesItAndPaysTheRestOfTheReward) {
