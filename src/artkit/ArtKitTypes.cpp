@@ -1,5 +1,6 @@
 #include "artkit/ArtKitTypes.h"
 
+#include "artkit/ArtEffect.h"
 #include "artkit/ArtModel.h"
 #include "artkit/ArtShowcase.h"
 #include "artkit/PaintedSprite.h"
@@ -36,6 +37,14 @@ void RegisterArtKitTypes() {
       .property_readonly("built", &ArtModel::built)(PropertyKind())
       .method("Build", &ArtModel::Build);
   DeclareHandle<ArtModel>();
+
+  DeclareComponent<ArtEffect, engine::Component>();
+  registration::class_<ArtEffect>(FullNameOf<ArtEffect>())
+      .property("effect", &ArtEffect::effect)(
+          FieldKind(), Authored(),
+          Help("Whirlwind, WhiteField, Confetti, Blood, ForgeSparks, UpgradeBurst, HitFlash"))
+      .property("colorIndex", &ArtEffect::colorIndex)(FieldKind(), Authored(), Help("Confetti: which colour"));
+  DeclareHandle<ArtEffect>();
 
   DeclareComponent<ArtShowcase, engine::Component>();
   registration::class_<ArtShowcase>(FullNameOf<ArtShowcase>())

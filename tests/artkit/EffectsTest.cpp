@@ -3,10 +3,12 @@
 
 #include <set>
 
+#include "artkit/ArtEffect.h"
 #include "artkit/Effects.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/rendering/ParticleSystem.h"
+#include "support/LogCapture.h"
 #include "support/TestEngine.h"
 
 namespace artkit_test {
@@ -70,6 +72,45 @@ TEST_F(EffectsTest, WhirlwindStartsAtTheLevelOneValuesTheGameScalesFrom) {
   EXPECT_TRUE(whirl.looping);
   EXPECT_FALSE(whirl.playWhenCreated);  // the player starts it when the spin starts
   EXPECT_LT(whirl.startColor.a, 1.0f);
+}
+
+TEST_F(EffectsTest, AnArtEffectGivesItsNodesSystemTheLookBeforeTheSystemStarts) {
+  // Content places the effect as its own node so others can reference it; the system it configures
+  // may come before or after it on the node, or be missing (it is then added).
+  struct Case {
+    const char* name;
+    bool systemFirst;
+    bool withSystem;
+  };
+  for (const Case c : {Case{"system first", true, true}, Case{"effect first", false, true},
+                       Case{"no system", false, false}}) {
+    SCOPED_TRACE(c.name);
+    engine.LoadScene([&](engine::World& w) {
+      engine::Node& n = w.CreateNode("Sparks");
+      if (c.withSystem && c.systemFirst) n.AddComponent<ParticleSystem>();
+      n.AddComponent<artkit::ArtEffect>().effect = "ForgeSparks";
+      if (c.withSystem && !c.systemFirst) n.AddComponent<ParticleSystem>();
+    });
+    ParticleSystem* s = engine.world().FindFirstActive<ParticleSystem>();
+    ASSERT_NE(s, nullptr);
+    ParticleSystem reference;
+    artkit::Effects::ForgeSparks(reference);
+    EXPECT_EQ(s->startSize, reference.startSize);
+    EXPECT_EQ(s->emissionRate, reference.emissionRate);
+    engine.Frames(30);
+    EXPECT_GT(s->particleCount(), 0) << "the sparks play from the start of the scene";
+  }
+}
+
+TEST_F(EffectsTest, AnUnknownArtEffectIsReportedWithTheValidNamesAndTheSystemKeepsItsSettings) {
+  testing_support::LogCapture log(engine::LogLevel::Warning, true);
+  engine.LoadScene([&](engine::World& w) {
+    engine::Node& n = w.CreateNode("Odd");
+    n.AddComponent<ParticleSystem>().startSize = 7;
+    n.AddComponent<artkit::ArtEffect>().effect = "Smoke";
+  });
+  EXPECT_EQ(engine.world().FindFirstActive<ParticleSystem>()->startSize, 7);
+  EXPECT_NE(log.All().find("\"Smoke\"; use one of Whirlwind, WhiteField"), std::string::npos) << log.All();
 }
 
 }  // namespace
