@@ -43,7 +43,8 @@ void RegisterArtKitTypes() {
       .property("effect", &ArtEffect::effect)(
           FieldKind(), Authored(),
           Help("Whirlwind, WhiteField, Confetti, Blood, ForgeSparks, UpgradeBurst, HitFlash"))
-      .property("colorIndex", &ArtEffect::colorIndex)(FieldKind(), Authored(), Help("Confetti: which colour"));
+      .property("colorIndex", &ArtEffect::colorIndex)(FieldKind(), Authored(),
+                                                      Help("Confetti: which colour"));
   DeclareHandle<ArtEffect>();
 
   DeclareComponent<ArtShowcase, engine::Component>();
