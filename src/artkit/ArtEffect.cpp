@@ -33,9 +33,10 @@ void ArtEffect::OnCreate() {
   else if (effect == "HitFlash")
     Effects::HitFlash(*system);
   else
-    engine::Log::WarningOnce("ArtEffect on '{}': unknown effect \"{}\"; use one of {}. The particle system keeps "
-                             "its authored settings.",
-                             node().name(), effect, fmt::join(EffectNames(), ", "));
+    engine::Log::WarningOnce(
+        "ArtEffect on '{}': unknown effect \"{}\"; use one of {}. The particle system keeps "
+        "its authored settings.",
+        node().name(), effect, fmt::join(EffectNames(), ", "));
 }
 
 }  // namespace artkit

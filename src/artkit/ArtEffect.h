@@ -3,7 +3,8 @@
 // can place an effect as its own node, which other components then reference by id:
 //
 //   { "id": "whirl", "name": "Whirlwind Particles",
-//     "components": [ { "type": "ParticleSystem" }, { "type": "ArtEffect", "fields": { "effect": "Whirlwind" } } ] }
+//     "components": [ { "type": "ParticleSystem" }, { "type": "ArtEffect", "fields": { "effect": "Whirlwind"
+//     } } ] }
 //
 // When created (before the particle system's own creation step) it adds a ParticleSystem if the
 // node has none and overwrites its settings with the effect's. Effects: Whirlwind, WhiteField,
