@@ -40,3 +40,23 @@ void ArtEffect::OnCreate() {
 }
 
 }  // namespace artkit
+
+namespace artkit {
+
+void ArtEffect::OnEnabled() {
+  if (!pooledOneShot) return;
+  if (auto* system = node().GetComponent<engine::ParticleSystem>()) {
+    system->Play();
+    m_played = true;
+  }
+}
+
+void ArtEffect::Update() {
+  if (!pooledOneShot || !m_played) return;
+  auto* system = node().GetComponent<engine::ParticleSystem>();
+  if (system && !system->isStopped()) return;
+  m_played = false;
+  node().SetActive(false);
+}
+
+}  // namespace artkit

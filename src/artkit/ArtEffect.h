@@ -10,6 +10,10 @@
 // node has none and overwrites its settings with the effect's. Effects: Whirlwind, WhiteField,
 // Confetti (colorIndex picks one of its colours), Blood, ForgeSparks, UpgradeBurst, HitFlash. An
 // unknown name logs the valid ones, once per node, and leaves the system as authored.
+//
+// Pooled effects (taken from a pool, activated, left to go back by deactivating): with
+// pooledOneShot the system plays each time the node is activated again and the node deactivates
+// itself once the system has stopped and its last particle is gone, so the copy is free again.
 // Threading: main thread only.
 
 #include <string>
@@ -30,10 +34,17 @@ class ArtEffect final : public engine::Component {
   // Authored.
   std::string effect;  // one of EffectNames()
   int colorIndex = 0;  // Confetti only: wraps round the kit's confetti colours
+  bool pooledOneShot = false;
+
+  void OnEnabled() override;
+  void Update() override;
 
   static const std::vector<std::string_view>& EffectNames();
 
   void OnCreate() override;
+
+ private:
+  bool m_played = false;
 };
 
 }  // namespace artkit

@@ -43,8 +43,9 @@ void RegisterArtKitTypes() {
       .property("effect", &ArtEffect::effect)(
           FieldKind(), Authored(),
           Help("Whirlwind, WhiteField, Confetti, Blood, ForgeSparks, UpgradeBurst, HitFlash"))
-      .property("colorIndex", &ArtEffect::colorIndex)(FieldKind(), Authored(),
-                                                      Help("Confetti: which colour"));
+      .property("colorIndex", &ArtEffect::colorIndex)(FieldKind(), Authored(), Help("Confetti: which colour"))
+      .property("pooledOneShot", &ArtEffect::pooledOneShot)(
+          FieldKind(), Authored(), Help("plays on each activation, deactivates its node when done"));
   DeclareHandle<ArtEffect>();
 
   DeclareComponent<ArtShowcase, engine::Component>();

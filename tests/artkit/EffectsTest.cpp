@@ -113,5 +113,24 @@ TEST_F(EffectsTest, AnUnknownArtEffectIsReportedWithTheValidNamesAndTheSystemKee
   EXPECT_NE(log.All().find("\"Smoke\"; use one of Whirlwind, WhiteField"), std::string::npos) << log.All();
 }
 
+TEST_F(EffectsTest, APooledOneShotPlaysOnEachActivationAndFreesItsNodeWhenDone) {
+  engine::Node* n = nullptr;
+  engine.LoadScene([&](engine::World& w) {
+    n = &w.CreateNode("Upgrade");
+    auto& effect = n->AddComponent<artkit::ArtEffect>();
+    effect.effect = "UpgradeBurst";
+    effect.pooledOneShot = true;
+    n->SetActive(false);  // as a pool keeps its copies
+  });
+  for (int use = 0; use < 2; ++use) {
+    SCOPED_TRACE(use);
+    n->SetActive(true);
+    engine.Frames(2);
+    EXPECT_GT(n->GetComponent<ParticleSystem>()->particleCount(), 0);
+    engine.Frames(120);  // the burst lives 1.4 s at most
+    EXPECT_FALSE(n->active()) << "back to the pool";
+  }
+}
+
 }  // namespace
 }  // namespace artkit_test
