@@ -3,6 +3,7 @@
 // "Velocity", and the navigation agent following.
 #include <cmath>
 #include <limits>
+#include <ostream>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -20,6 +21,9 @@ struct JoystickCase {
   Vec3 metresPerSecond;  // with the default speed of 8 m/s
   bool logged;           // a fault of the value's source
 };
+void PrintTo(const JoystickCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class JoystickDeflections : public PlayerTest, public ::testing::WithParamInterface<JoystickCase> {};
 

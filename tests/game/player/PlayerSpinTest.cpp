@@ -1,6 +1,7 @@
 // The player's spin: started by the enemy check (every 0.2 s, a sphere of 10 m against layer 8)
 // and stopped by five empty checks in a row, with the animator, the whirlwind and the hammer
 // following; the spin rate from the stored spin-speed level.
+#include <ostream>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -83,6 +84,9 @@ struct CheckCase {
   float distance;  // metres from the player to the centre of a body of radius 0.5
   bool spins;
 };
+void PrintTo(const CheckCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EnemyChecks : public PlayerTest, public ::testing::WithParamInterface<CheckCase> {};
 
@@ -108,6 +112,9 @@ struct SpinSpeedCase {
   int level;
   float degreesPerSecond;  // 500 + 20 × level, a negative level counting as 0
 };
+void PrintTo(const SpinSpeedCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SpinSpeeds : public PlayerTest, public ::testing::WithParamInterface<SpinSpeedCase> {};
 

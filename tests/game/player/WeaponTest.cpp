@@ -1,5 +1,6 @@
 // The hammer: damage and scale from the stored upgrade levels (and later purchases), the three
 // poses easing at their rates, and the trail drawn only while spinning.
+#include <ostream>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -32,6 +33,9 @@ struct LevelCase {
   int damages;       // 1 + damage level
   float sizeFactor;  // 1 + 0.05 × size level
 };
+void PrintTo(const LevelCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WeaponLevels : public LooseWeapon, public ::testing::WithParamInterface<LevelCase> {};
 
@@ -70,6 +74,9 @@ struct PoseCase {
   float degreesPerSecond;
   bool trail;
 };
+void PrintTo(const PoseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WeaponPoses : public LooseWeapon, public ::testing::WithParamInterface<PoseCase> {};
 

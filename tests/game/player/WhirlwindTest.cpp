@@ -1,5 +1,6 @@
 // The whirlwind: its particles follow the stored size and spin-speed levels and later purchases,
 // and it stays on the player.
+#include <ostream>
 #include <string>
 
 #include "PlayerFixture.h"
@@ -14,6 +15,9 @@ struct WhirlCase {
   float whirlSize;        // 6 + 0.2 × (level − 1)
   float whiteFieldSize;   // 3 + 0.1 × (level − 1)
 };
+void PrintTo(const WhirlCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class WhirlwindLevels : public PlayerTest, public ::testing::WithParamInterface<WhirlCase> {};
 
