@@ -69,8 +69,8 @@ TEST_F(LooseWeapon, APurchaseRescalesFromTheOriginalScaleNotTheCurrentOne) {
 
 struct PoseCase {
   const char* name;
-  void (Weapon::*pose)();
-  Vec3 Weapon::*euler;
+  void (*pose)(Weapon&);
+  Vec3 (*euler)(const Weapon&);
   float degreesPerSecond;
   bool trail;
 };
@@ -83,8 +83,8 @@ class WeaponPoses : public LooseWeapon, public ::testing::WithParamInterface<Pos
 TEST_P(WeaponPoses, EaseFromWhereTheHammerIsAtTheirRate) {
   const PoseCase& c = GetParam();
   LoadLoose();
-  (loose->*c.pose)();
-  const Quat target = Quat::Euler(loose->*c.euler);
+  c.pose(*loose);
+  const Quat target = Quat::Euler(c.euler(*loose));
   EXPECT_EQ(loose->currentAimedEulerRotation, target);
   EXPECT_EQ(looseTrail->emitting, c.trail);
   const float start = engine::Angle(Quat::Identity(), target);
@@ -99,14 +99,15 @@ TEST_P(WeaponPoses, EaseFromWhereTheHammerIsAtTheirRate) {
   EXPECT_LT(engine::Angle(loose->transform().localRotation(), target), 0.01f) << "reached, not overshot";
 }
 
-INSTANTIATE_TEST_SUITE_P(Poses, WeaponPoses,
-                         ::testing::Values(PoseCase{"Idle", &Weapon::SetToIdlePosition,
-                                                    &Weapon::idleEulerRotation, 100, false},
-                                           PoseCase{"Running", &Weapon::SetToRunningPosition,
-                                                    &Weapon::runningEulerRotation, 100, false},
-                                           PoseCase{"Spinning", &Weapon::SetToRotatingPosition,
-                                                    &Weapon::rotatingEulerRotation, 1000, true}),
-                         [](const auto& tc) { return std::string(tc.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Poses, WeaponPoses,
+    ::testing::Values(PoseCase{"Idle", [](Weapon& w) { w.SetToIdlePosition(); },
+                               [](const Weapon& w) { return w.idleEulerRotation; }, 100, false},
+                      PoseCase{"Running", [](Weapon& w) { w.SetToRunningPosition(); },
+                               [](const Weapon& w) { return w.runningEulerRotation; }, 100, false},
+                      PoseCase{"Spinning", [](Weapon& w) { w.SetToRotatingPosition(); },
+                               [](const Weapon& w) { return w.rotatingEulerRotation; }, 1000, true}),
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(LooseWeapon, EachSpinDrawsAFreshTrailAndTheOtherPosesNone) {
   LoadLoose();
