@@ -1,8 +1,9 @@
 #pragma once
-// A running engine with an 800×600 screen, a screen-space canvas (1 canvas unit = 1 pixel), an
-// event system fed from engine::Input, and one joystick data asset (radius 100, the half-plane
-// limit off). Touch areas are built on demand; fingers are injected into engine::Input and each
-// helper runs one frame, so every value is read as gameplay reads it after that frame.
+// InputTest: a running engine with engine::Input installed and an 800×600 screen. JoystickTest adds
+// a screen-space canvas (1 canvas unit = 1 pixel), an event system fed from engine::Input, and one
+// joystick data asset (radius 100, the half-plane limit off). Touch areas are built on demand;
+// fingers are injected into engine::Input and each helper runs one frame, so every value is read
+// as gameplay reads it after that frame.
 //
 // Local coordinates: an area that fills the screen has its centre at the screen's centre
 // (400, 300), so local (x, y) is screen (400 + x, 300 + y).
@@ -66,25 +67,46 @@ inline std::filesystem::path FixtureRoot(const std::string& name) {
   return here / "fixtures" / name;
 }
 
-class JoystickTest : public ::testing::Test {
+// A running engine with engine::Input installed and an 800×600 screen; nothing in the world yet.
+class InputTest : public ::testing::Test {
  protected:
-  JoystickTest() {
+  InputTest() {
     ZelvoGames::Internal::DataBank::ResetDataBank();
     engine::Input::Instance().Reset();
     engine::Screen::Reset();
     engine::Screen::SetSize(800, 600);
     engine::Log::ForgetOnce();
     input = engine::InstallInput(t.engine);
+  }
+  ~InputTest() override {
+    engine::Input::Instance().Reset();
+    engine::Screen::Reset();
+  }
+
+  // One finger event at a point of the screen; Down, Move and Up below then run one frame.
+  void Send(engine::InputEvent::Type type, Vec2 screen, int finger = 0) {
+    engine::InputEvent e;
+    e.type = type;
+    e.kind = engine::PointerKind::Touch;
+    e.pointerId = finger;
+    e.position = screen;
+    engine::Input::Instance().Inject(e);
+  }
+
+  testing_support::TestEngine t;
+  engine::Subscription input;
+};
+
+class JoystickTest : public InputTest {
+ protected:
+  JoystickTest() {
     canvasNode = &t.world().CreateNode("Canvas");
     canvasNode->AddComponent<engine::RectTransform>();
     canvasNode->AddComponent<engine::Canvas>();
     events = &t.world().CreateNode("EventSystem").AddComponent<engine::EventSystem>();
     Author(Authored());
   }
-  ~JoystickTest() override {
-    engine::Input::Instance().Reset();
-    engine::Screen::Reset();
-  }
+  ~JoystickTest() override { t.world().DestroyImmediate(*canvasNode); }
 
   // The asset's authored value, made live as the engine does when it loads the asset.
   void Author(const JoystickInput& value, JoystickData* asset = nullptr) {
@@ -113,15 +135,6 @@ class JoystickTest : public ::testing::Test {
     return detector;
   }
 
-  // One finger event at a point of the screen; the helpers below then run one frame.
-  void Send(engine::InputEvent::Type type, Vec2 screen, int finger = 0) {
-    engine::InputEvent e;
-    e.type = type;
-    e.kind = engine::PointerKind::Touch;
-    e.pointerId = finger;
-    e.position = screen;
-    engine::Input::Instance().Inject(e);
-  }
   void Down(Vec2 local, int finger = 0) {
     Send(engine::InputEvent::Type::PointerDown, kScreenCentre + local, finger);
     t.Step();
@@ -135,10 +148,7 @@ class JoystickTest : public ::testing::Test {
     t.Step();
   }
 
-  // Declared first so the asset outlives the world that points at it.
   std::unique_ptr<JoystickData> data = std::make_unique<JoystickData>("Joystick");
-  testing_support::TestEngine t;
-  engine::Subscription input;
   engine::Node* canvasNode = nullptr;
   engine::EventSystem* events = nullptr;
 };
