@@ -59,7 +59,8 @@ void RegisterJoystickData() {
   Declare<Data, DataBank::ScriptableDataBase>(base);
   rttr::registration::class_<Data>(base)
       .property("m_editorValue", &Data::EditorValue, &Data::SetEditorValue)(
-          FieldKind(), Authored(), Help("The starting value, written into the bank when the asset is enabled."))
+          FieldKind(), Authored(),
+          Help("The starting value, written into the bank when the asset is enabled."))
       .property_readonly("Value", &Data::Value)(PropertyKind())
       .method("SetValue", &Data::SetValue);
 
@@ -86,8 +87,8 @@ void RegisterDetectors() {
   using Joystick = JoystickGestureDetection;
   DeclareComponent<Joystick, GestureDetectionBase>();
   registration::class_<Joystick>(FullNameOf<Joystick>())
-      .property("joystickData", &Joystick::joystickData)(FieldKind(), Authored(),
-                                                         Help("Where the joystick value is read and written."))
+      .property("joystickData", &Joystick::joystickData)(
+          FieldKind(), Authored(), Help("Where the joystick value is read and written."))
       .property("previousPosition", &Joystick::previousPosition)(FieldKind())
       .property("delta", &Joystick::delta)(FieldKind())
       .property("autoReset", &Joystick::autoReset)(
@@ -110,7 +111,8 @@ void RegisterDetectors() {
   registration::class_<TwoAxisGestureDetection>(FullNameOf<TwoAxisGestureDetection>())(
       MenuName("VirtualInput/TwoAxisGestureDetection"))
       .property("dynamic", &TwoAxisGestureDetection::dynamic)(
-          FieldKind(), Authored(), Help("Move the center of the joystick automatically if touch is out of bounds."));
+          FieldKind(), Authored(),
+          Help("Move the center of the joystick automatically if touch is out of bounds."));
 }
 
 void RegisterPicture() {
@@ -126,8 +128,8 @@ void RegisterPicture() {
           Help("How far the knob travels at full deflection, as a fraction of the radius."))
       .property("handleSize", &UIJoystick::handleSize)(FieldKind(), Authored(), Range(0.5, 2),
                                                        Help("The knob's size as a multiple of the radius."))
-      .property("autoHide", &UIJoystick::autoHide)(FieldKind(), Authored(),
-                                                   Help("Show base and knob only while the joystick is active."))
+      .property("autoHide", &UIJoystick::autoHide)(
+          FieldKind(), Authored(), Help("Show base and knob only while the joystick is active."))
       .method("UpdateUI", &UIJoystick::UpdateUI);
 }
 

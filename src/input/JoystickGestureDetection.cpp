@@ -12,13 +12,15 @@
 namespace ZelvoGames::Internal::VirtualInput {
 
 std::string JoystickGestureDetection::Context() const {
-  return attached() ? fmt::format("joystick touch area '{}'", node().name()) : std::string("joystick touch area");
+  return attached() ? fmt::format("joystick touch area '{}'", node().name())
+                    : std::string("joystick touch area");
 }
 
 void JoystickGestureDetection::OnCreate() {
   _rectTransform = engine::RectTransform::Of(node());
   if (!_rectTransform) {
-    engine::Log::Warning("{}: the node has no RectTransform; add one (the area is a UI rectangle)", Context());
+    engine::Log::Warning("{}: the node has no RectTransform; add one (the area is a UI rectangle)",
+                         Context());
     return;
   }
   // Centred local coordinates: the joystick's centre and the pointer are measured from the middle.
@@ -73,9 +75,10 @@ bool JoystickGestureDetection::ToLocal(engine::Vec2 screen, const engine::Pointe
   if (!engine::ScreenGeometry::ScreenToLocal(*rect, screen, eventData.pressCamera, converted) ||
       !JoystickMath::IsFinite(converted)) {
     if (!std::exchange(*m_toldScale, true))
-      engine::Log::Warning("{}: a pointer at {} has no place in the rectangle (it is scaled to nothing); the "
-                           "touch is ignored",
-                           Context(), screen.ToString());
+      engine::Log::Warning(
+          "{}: a pointer at {} has no place in the rectangle (it is scaled to nothing); the "
+          "touch is ignored",
+          Context(), screen.ToString());
     return false;
   }
   local = converted;

@@ -16,7 +16,8 @@ JoystickInput SingleAxisGestureDetection::OnUpdate(JoystickInput input) {
   return input;
 }
 
-JoystickInput SingleAxisGestureDetection::OnStart(engine::PointerEventData& eventData, JoystickInput current) {
+JoystickInput SingleAxisGestureDetection::OnStart(engine::PointerEventData& eventData,
+                                                  JoystickInput current) {
   engine::Vec2 local;
   if (!ToLocal(eventData.pressPosition, eventData, local)) return current;
   ApplyFloating(current, local);
@@ -38,7 +39,8 @@ JoystickInput SingleAxisGestureDetection::OnMove(engine::PointerEventData& event
       return current;
     }
     engine::Vec2 axis = JoystickMath::Direction(current.orientationAngle);
-    float along = JoystickMath::Dot(_targetJoyStickValue, axis) + JoystickMath::Dot(delta, axis) / current.radius;
+    float along =
+        JoystickMath::Dot(_targetJoyStickValue, axis) + JoystickMath::Dot(delta, axis) / current.radius;
     _targetJoyStickValue = JoystickMath::ClampLength(axis * std::clamp(along, -1.0f, 1.0f));
     return current;
   }

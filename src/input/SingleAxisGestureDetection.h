@@ -15,7 +15,8 @@
 namespace ZelvoGames::Internal::VirtualInput {
 
 class SingleAxisGestureDetection : public JoystickGestureDetection {
-  SPINFORGE_COMPONENT_FULL(SingleAxisGestureDetection, "ZelvoGames.Internal.VirtualInput.SingleAxisGestureDetection")
+  SPINFORGE_COMPONENT_FULL(SingleAxisGestureDetection,
+                           "ZelvoGames.Internal.VirtualInput.SingleAxisGestureDetection")
 
  public:
   SingleAxisGestureDetection() = default;

@@ -42,7 +42,8 @@ JoystickInput TwoAxisGestureDetection::OnMove(engine::PointerEventData& eventDat
   if (dynamic) {
     engine::Vec2 offset = local - current.positionInRect;
     float distance = std::hypot(offset.x, offset.y);
-    if (distance > radius) current.positionInRect = current.positionInRect + offset * ((distance - radius) / distance);
+    if (distance > radius)
+      current.positionInRect = current.positionInRect + offset * ((distance - radius) / distance);
   }
   _targetJoyStickValue = useDelta ? JoystickMath::ClampLength(_targetJoyStickValue + delta / radius)
                                   : JoystickMath::Deflection(local - current.positionInRect, radius);

@@ -18,7 +18,8 @@
 namespace ZelvoGames::Internal::VirtualInput {
 
 class TwoAxisGestureDetection : public JoystickGestureDetection {
-  SPINFORGE_COMPONENT_FULL(TwoAxisGestureDetection, "ZelvoGames.Internal.VirtualInput.TwoAxisGestureDetection")
+  SPINFORGE_COMPONENT_FULL(TwoAxisGestureDetection,
+                           "ZelvoGames.Internal.VirtualInput.TwoAxisGestureDetection")
 
  public:
   TwoAxisGestureDetection() = default;

@@ -19,8 +19,8 @@ void UIJoystick::OnCreate() {
   _rectTransform = engine::RectTransform::Of(node());
   JoystickData* data = joystickData.Get();
   if (!data) {
-    engine::Log::Warning("{}: joystickData is not set; set it to the JoystickData asset the touch area writes",
-                         Context());
+    engine::Log::Warning(
+        "{}: joystickData is not set; set it to the JoystickData asset the touch area writes", Context());
     return;
   }
   JoystickInput value;

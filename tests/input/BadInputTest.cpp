@@ -1,8 +1,8 @@
 // Bad data and wild pointers never reach the stored joystick: whatever the authored radius, the
 // driver's coordinates or another writer leave behind, the output stays finite and at most 1 long,
 // and authored mistakes are told once per object.
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
@@ -48,14 +48,10 @@ void PrintTo(const BadRadius& c, std::ostream* os) {
 }
 
 const BadRadius kBadRadii[] = {
-    {"two axis radius 0", 0, false, false},
-    {"two axis negative radius", -5, false, false},
-    {"two axis NaN radius", kNaN, false, false},
-    {"two axis infinite radius", kInfinity, false, false},
-    {"two axis use delta radius 0", 0, false, true},
-    {"single axis radius 0", 0, true, false},
-    {"single axis NaN radius", kNaN, true, false},
-    {"single axis use delta radius 0", 0, true, true},
+    {"two axis radius 0", 0, false, false},          {"two axis negative radius", -5, false, false},
+    {"two axis NaN radius", kNaN, false, false},     {"two axis infinite radius", kInfinity, false, false},
+    {"two axis use delta radius 0", 0, false, true}, {"single axis radius 0", 0, true, false},
+    {"single axis NaN radius", kNaN, true, false},   {"single axis use delta radius 0", 0, true, true},
 };
 
 class BadRadii : public JoystickTest, public ::testing::WithParamInterface<BadRadius> {};
@@ -77,10 +73,12 @@ TEST_P(BadRadii, LeaveTheJoystickAtRestAndAreToldOncePerArea) {
     Up({300, 400});
   }
   EXPECT_EQ(Count(log, "must be a positive number of UI units"), 1) << log.All();
-  EXPECT_THAT(log.All(), HasSubstr("joystick touch area 'TouchArea': the joystick data 'Joystick' has radius"));
+  EXPECT_THAT(log.All(),
+              HasSubstr("joystick touch area 'TouchArea': the joystick data 'Joystick' has radius"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadRadii, ::testing::ValuesIn(kBadRadii), testing_support::NamedBy<&BadRadius::name>());
+INSTANTIATE_TEST_SUITE_P(Cases, BadRadii, ::testing::ValuesIn(kBadRadii),
+                         testing_support::NamedBy<&BadRadius::name>());
 
 TEST_F(JoystickTest, EachAreaWithBadDataIsToldOnceAndThePictureToo) {
   testing_support::LogCapture log(engine::LogLevel::Warning, true);

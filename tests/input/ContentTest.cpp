@@ -80,7 +80,8 @@ TEST_F(FromContent, TheTouchAreasFieldsCarryTheirHelpTexts) {
   };
   EXPECT_EQ(help("autoReset"), "Automatically reset the position of the joystick when not used.");
   EXPECT_EQ(help("floating"), "Center the joystick to where the user pressed.");
-  EXPECT_EQ(help("useDelta"), "Only use the delta of the cursor position and not the center of the joystick.");
+  EXPECT_EQ(help("useDelta"),
+            "Only use the delta of the cursor position and not the center of the joystick.");
   EXPECT_EQ(help("damping"), "Apply damping to the joystick value.");
   EXPECT_EQ(help("dynamic"), "Move the center of the joystick automatically if touch is out of bounds.");
   EXPECT_EQ(help("previousPosition"), "(not authored)");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <utility>
 #include <vector>
 
 #include "JoystickFixture.h"
@@ -18,161 +19,151 @@ using ZelvoGames::Internal::VirtualInput::JoystickGestureDetection;
 using ZelvoGames::Internal::VirtualInput::SingleAxisGestureDetection;
 using ZelvoGames::Internal::VirtualInput::TwoAxisGestureDetection;
 
-// One frame each. Deactivate is another writer turning the stored value's active off (keeping the
-// rest), as a reloaded asset or a script would.
+// One frame each (Wait: `frames` of them). Deactivate is another writer turning the stored value's
+// active off (keeping the rest), as a reloaded asset or a script would.
 struct Action {
   enum Kind { Down, Move, Up, Wait, Deactivate } kind;
   Vec2 at;
   int frames = 1;  // Wait only
 };
 
-struct Settings {
-  bool singleAxis = false;
-  bool floating = false;
-  bool useDelta = false;
-  bool dynamic = false;
-  bool autoReset = false;
-  float damping = 0;
+enum Flag : unsigned {
+  kTwoAxis = 0,
+  kSingleAxis = 1 << 0,
+  kFloating = 1 << 1,
+  kUseDelta = 1 << 2,
+  kDynamic = 1 << 3,
+  kAutoReset = 1 << 4,
+};
+
+// Stored after the last frame.
+struct Outcome {
+  Vec2 joystick;
+  Vec2 centre;
+  bool active;
 };
 
 struct GestureCase {
   const char* name;
-  Settings settings;
+  unsigned flags;
+  float damping;
   JoystickInput authored;
   std::vector<Action> actions;
-  Vec2 joystick;  // stored after the last frame
-  Vec2 centre;
-  bool active;
+  Outcome expected;
 };
+
+GestureCase Case(const char* name, unsigned flags, float damping, JoystickInput authored,
+                 std::vector<Action> actions, Outcome expected) {
+  return {name, flags, damping, authored, std::move(actions), expected};
+}
 
 void PrintTo(const GestureCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-Settings Two() {
-  return {};
-}
-Settings Single() {
-  Settings s;
-  s.singleAxis = true;
-  return s;
-}
-Settings With(Settings s, void (*change)(Settings&)) {
-  change(s);
-  return s;
-}
+constexpr Action::Kind kDown = Action::Down, kMove = Action::Move, kUp = Action::Up, kWait = Action::Wait,
+                       kDeactivate = Action::Deactivate;
 
 const GestureCase kCases[] = {
     // Radius 100 at the centre, damping 0 unless said: the output equals the target each frame.
-    {"a press sets the target from the centre", Two(), Authored(), {{Action::Down, {50, 0}}}, {0.5f, 0}, {}, true},
-    {"a drag below the drag threshold already steers", Two(), Authored(),
-     {{Action::Down, {0, 0}}, {Action::Move, {3, 0}}}, {0.03f, 0}, {}, true},
+    Case("a press sets the target from the centre", kTwoAxis, 0, Authored(), {{kDown, {50, 0}}},
+         {{0.5f, 0}, {}, true}),
+    Case("a drag below the drag threshold already steers", kTwoAxis, 0, Authored(),
+         {{kDown, {0, 0}}, {kMove, {3, 0}}}, {{0.03f, 0}, {}, true}),
     // (300, 400) is 500 away: clamped to the rim direction (0.6, 0.8).
-    {"a drag past the rim is clamped to length 1", Two(), Authored(),
-     {{Action::Down, {0, 0}}, {Action::Move, {300, 400}}}, {0.6f, 0.8f}, {}, true},
-    {"a drag while inactive leaves the stored value unchanged", Two(), Authored(),
-     {{Action::Down, {50, 0}}, {Action::Deactivate, {}}, {Action::Move, {0, 90}}}, {0.5f, 0}, {}, false},
+    Case("a drag past the rim is clamped to length 1", kTwoAxis, 0, Authored(),
+         {{kDown, {0, 0}}, {kMove, {300, 400}}}, {{0.6f, 0.8f}, {}, true}),
+    Case("a drag while inactive leaves the stored value unchanged", kTwoAxis, 0, Authored(),
+         {{kDown, {50, 0}}, {kDeactivate, {}}, {kMove, {0, 90}}}, {{0.5f, 0}, {}, false}),
 
     // useDelta: the press gives 0; each drag adds delta / radius.
-    {"use delta makes a press a zero target", With(Two(), [](Settings& s) { s.useDelta = true; }), Authored(),
-     {{Action::Down, {50, 0}}}, {0, 0}, {}, true},
-    {"use delta adds each drag over the radius",
-     With(Two(), [](Settings& s) { s.useDelta = true; }), Authored(),
-     {{Action::Down, {50, 0}}, {Action::Move, {80, 0}}, {Action::Move, {80, 40}}}, {0.3f, 0.4f}, {}, true},
+    Case("use delta makes a press a zero target", kUseDelta, 0, Authored(), {{kDown, {50, 0}}},
+         {{0, 0}, {}, true}),
+    Case("use delta adds each drag over the radius", kUseDelta, 0, Authored(),
+         {{kDown, {50, 0}}, {kMove, {80, 0}}, {kMove, {80, 40}}}, {{0.3f, 0.4f}, {}, true}),
     // (150, 0) adds 1.5 → clamped to (1, 0); (0, 100) more adds (0, 1) → (1, 1) clamped.
-    {"use delta clamps the sum to length 1", With(Two(), [](Settings& s) { s.useDelta = true; }), Authored(),
-     {{Action::Down, {0, 0}}, {Action::Move, {150, 0}}, {Action::Move, {150, 100}}},
-     {0.70710678f, 0.70710678f}, {}, true},
+    Case("use delta clamps the sum to length 1", kUseDelta, 0, Authored(),
+         {{kDown, {0, 0}}, {kMove, {150, 0}}, {kMove, {150, 100}}}, {{0.70710678f, 0.70710678f}, {}, true}),
 
     // floating: only a press at or beyond the radius moves the centre.
-    {"floating keeps the centre for a press inside the radius",
-     With(Two(), [](Settings& s) { s.floating = true; }), Authored(), {{Action::Down, {99, 0}}}, {0.99f, 0}, {},
-     true},
-    {"floating moves the centre for a press at exactly the radius",
-     With(Two(), [](Settings& s) { s.floating = true; }), Authored(), {{Action::Down, {100, 0}}}, {0, 0},
-     {100, 0}, true},
-    {"floating moves the centre of a single axis area too",
-     With(Single(), [](Settings& s) { s.floating = true; }), Authored(100, 0),
-     {{Action::Down, {0, -250}}, {Action::Move, {40, -250}}}, {0.4f, 0}, {0, -250}, true},
+    Case("floating keeps the centre for a press inside the radius", kFloating, 0, Authored(),
+         {{kDown, {99, 0}}}, {{0.99f, 0}, {}, true}),
+    Case("floating moves the centre for a press at exactly the radius", kFloating, 0, Authored(),
+         {{kDown, {100, 0}}}, {{0, 0}, {100, 0}, true}),
+    Case("floating moves the centre of a single axis area too", kSingleAxis | kFloating, 0, Authored(100, 0),
+         {{kDown, {0, -250}}, {kMove, {40, -250}}}, {{0.4f, 0}, {0, -250}, true}),
 
     // dynamic: 3 radii out, the centre follows to 2 radii along the same direction.
-    {"dynamic drags the centre to keep a far pointer on the rim",
-     With(Two(), [](Settings& s) { s.dynamic = true; }), Authored(),
-     {{Action::Down, {0, 0}}, {Action::Move, {300, 0}}}, {1, 0}, {200, 0}, true},
-    {"dynamic follows a diagonal drag along its direction", With(Two(), [](Settings& s) { s.dynamic = true; }),
-     Authored(), {{Action::Down, {0, 0}}, {Action::Move, {180, 240}}}, {0.6f, 0.8f}, {120, 160}, true},
-    {"without dynamic the centre stays put", Two(), Authored(),
-     {{Action::Down, {0, 0}}, {Action::Move, {300, 0}}}, {1, 0}, {}, true},
+    Case("dynamic drags the centre to keep a far pointer on the rim", kDynamic, 0, Authored(),
+         {{kDown, {0, 0}}, {kMove, {300, 0}}}, {{1, 0}, {200, 0}, true}),
+    Case("dynamic follows a diagonal drag along its direction", kDynamic, 0, Authored(),
+         {{kDown, {0, 0}}, {kMove, {180, 240}}}, {{0.6f, 0.8f}, {120, 160}, true}),
+    Case("without dynamic the centre stays put", kTwoAxis, 0, Authored(),
+         {{kDown, {0, 0}}, {kMove, {300, 0}}}, {{1, 0}, {}, true}),
 
     // damping: t = 1 − damping of the way per frame.
-    {"damping 0 equals the target every frame", Two(), Authored(),
-     {{Action::Down, {50, 0}}, {Action::Move, {0, 50}}}, {0, 0.5f}, {}, true},
-    {"damping 1 freezes the output", With(Two(), [](Settings& s) { s.damping = 1; }),
-     Authored(100, -1, {}, {0.25f, 0}), {{Action::Down, {80, 0}}, {Action::Move, {0, -80}}, {Action::Wait, {}}},
-     {0.25f, 0}, {}, true},
+    Case("damping 0 equals the target every frame", kTwoAxis, 0, Authored(),
+         {{kDown, {50, 0}}, {kMove, {0, 50}}}, {{0, 0.5f}, {}, true}),
+    Case("damping 1 freezes the output", kTwoAxis, 1, Authored(100, -1, {}, {0.25f, 0}),
+         {{kDown, {80, 0}}, {kMove, {0, -80}}, {kWait, {}}}, {{0.25f, 0}, {}, true}),
     // Target 0.8: 0.4 in the press frame, then 0.6, then 0.7.
-    {"damping one half goes half the way each frame", With(Two(), [](Settings& s) { s.damping = 0.5f; }),
-     Authored(), {{Action::Down, {80, 0}}, {Action::Wait, {}}, {Action::Wait, {}}}, {0.7f, 0}, {}, true},
+    Case("damping one half goes half the way each frame", kTwoAxis, 0.5f, Authored(),
+         {{kDown, {80, 0}}, {kWait, {}, 2}}, {{0.7f, 0}, {}, true}),
 
     // Release.
-    {"a release without auto reset keeps the output", Two(), Authored(),
-     {{Action::Down, {50, 0}}, {Action::Up, {50, 0}}, {Action::Wait, {}}}, {0.5f, 0}, {}, false},
-    {"a release with auto reset brings the output to rest", With(Two(), [](Settings& s) { s.autoReset = true; }),
-     Authored(), {{Action::Down, {50, 0}}, {Action::Up, {50, 0}}}, {0, 0}, {}, false},
+    Case("a release without auto reset keeps the output", kTwoAxis, 0, Authored(),
+         {{kDown, {50, 0}}, {kUp, {50, 0}}, {kWait, {}}}, {{0.5f, 0}, {}, false}),
+    Case("a release with auto reset brings the output to rest", kAutoReset, 0, Authored(),
+         {{kDown, {50, 0}}, {kUp, {50, 0}}}, {{0, 0}, {}, false}),
     // Damped: settled at 0.8, the output trails the zero target after the release, 0.4 then 0.2.
-    {"a damped auto reset trails back to rest",
-     With(Two(),
-          [](Settings& s) {
-            s.autoReset = true;
-            s.damping = 0.5f;
-          }),
-     Authored(), {{Action::Down, {80, 0}}, {Action::Wait, {}, 40}, {Action::Up, {80, 0}}, {Action::Wait, {}}},
-     {0.2f, 0}, {}, false},
+    Case("a damped auto reset trails back to rest", kAutoReset, 0.5f, Authored(),
+         {{kDown, {80, 0}}, {kWait, {}, 40}, {kUp, {80, 0}}, {kWait, {}}}, {{0.2f, 0}, {}, false}),
 
     // The half-plane limit at angle 0: d = (1, 0), n = (0, −1); an output pointing up is flattened.
-    {"the half plane limit at angle 0 flattens an upward output", Two(), Authored(100, 0),
-     {{Action::Down, {30, 40}}}, {0.3f, 0}, {}, true},
-    {"the half plane limit at angle 0 keeps a downward output", Two(), Authored(100, 0),
-     {{Action::Down, {30, -40}}}, {0.3f, -0.4f}, {}, true},
+    Case("the half plane limit at angle 0 flattens an upward output", kTwoAxis, 0, Authored(100, 0),
+         {{kDown, {30, 40}}}, {{0.3f, 0}, {}, true}),
+    Case("the half plane limit at angle 0 keeps a downward output", kTwoAxis, 0, Authored(100, 0),
+         {{kDown, {30, -40}}}, {{0.3f, -0.4f}, {}, true}),
     // At 90: d = (0, 1), n = (1, 0): an output pointing left is flattened onto the y axis.
-    {"the half plane limit at angle 90 flattens a leftward output", Two(), Authored(100, 90),
-     {{Action::Down, {-30, 40}}}, {0, 0.4f}, {}, true},
-    {"a negative angle turns the half plane limit off", Two(), Authored(100, -1), {{Action::Down, {30, 40}}},
-     {0.3f, 0.4f}, {}, true},
+    Case("the half plane limit at angle 90 flattens a leftward output", kTwoAxis, 0, Authored(100, 90),
+         {{kDown, {-30, 40}}}, {{0, 0.4f}, {}, true}),
+    Case("a negative angle turns the half plane limit off", kTwoAxis, 0, Authored(100, -1),
+         {{kDown, {30, 40}}}, {{0.3f, 0.4f}, {}, true}),
 
     // Single axis: the projection onto the +x axis turned by orientationAngle, clamped to 1.
-    {"single axis at angle 0 keeps only x", Single(), Authored(100, 0), {{Action::Down, {30, 40}}}, {0.3f, 0}, {},
-     true},
-    {"single axis at angle 90 keeps only y", Single(), Authored(100, 90), {{Action::Down, {30, 40}}}, {0, 0.4f},
-     {}, true},
+    Case("single axis at angle 0 keeps only x", kSingleAxis, 0, Authored(100, 0), {{kDown, {30, 40}}},
+         {{0.3f, 0}, {}, true}),
+    Case("single axis at angle 90 keeps only y", kSingleAxis, 0, Authored(100, 90), {{kDown, {30, 40}}},
+         {{0, 0.4f}, {}, true}),
     // (100, 0) on the 45° axis: 100·cos 45° / 100 = 0.7071 along it, (0.5, 0.5).
-    {"single axis at angle 45 projects onto the diagonal", Single(), Authored(100, 45),
-     {{Action::Down, {100, 0}}}, {0.5f, 0.5f}, {}, true},
-    {"single axis clamps a far drag to 1", Single(), Authored(100, 0),
-     {{Action::Down, {0, 0}}, {Action::Move, {-250, 10}}}, {-1, 0}, {}, true},
-    {"single axis with use delta projects each drag",
-     With(Single(), [](Settings& s) { s.useDelta = true; }), Authored(100, 0),
-     {{Action::Down, {10, 10}}, {Action::Move, {40, 50}}, {Action::Move, {40, 90}}}, {0.3f, 0}, {}, true},
-    {"single axis with use delta clamps the sum", With(Single(), [](Settings& s) { s.useDelta = true; }),
-     Authored(100, 0), {{Action::Down, {0, 0}}, {Action::Move, {-120, 0}}, {Action::Move, {-180, 0}}}, {-1, 0},
-     {}, true},
-    {"single axis drag while inactive changes nothing", Single(), Authored(100, 0),
-     {{Action::Down, {50, 0}}, {Action::Deactivate, {}}, {Action::Move, {-90, 0}}}, {0.5f, 0}, {}, false},
+    Case("single axis at angle 45 projects onto the diagonal", kSingleAxis, 0, Authored(100, 45),
+         {{kDown, {100, 0}}}, {{0.5f, 0.5f}, {}, true}),
+    Case("single axis clamps a far drag to 1", kSingleAxis, 0, Authored(100, 0),
+         {{kDown, {0, 0}}, {kMove, {-250, 10}}}, {{-1, 0}, {}, true}),
+    Case("single axis with use delta projects each drag", kSingleAxis | kUseDelta, 0, Authored(100, 0),
+         {{kDown, {10, 10}}, {kMove, {40, 50}}, {kMove, {40, 90}}}, {{0.3f, 0}, {}, true}),
+    Case("single axis with use delta clamps the sum", kSingleAxis | kUseDelta, 0, Authored(100, 0),
+         {{kDown, {0, 0}}, {kMove, {-120, 0}}, {kMove, {-180, 0}}}, {{-1, 0}, {}, true}),
+    Case("single axis drag while inactive changes nothing", kSingleAxis, 0, Authored(100, 0),
+         {{kDown, {50, 0}}, {kDeactivate, {}}, {kMove, {-90, 0}}}, {{0.5f, 0}, {}, false}),
 };
 
 class Gestures : public JoystickTest, public ::testing::WithParamInterface<GestureCase> {
  protected:
-  JoystickGestureDetection& Build(const Settings& s) {
-    auto configure = [&s](auto& d) {
-      d.floating = s.floating;
-      d.useDelta = s.useDelta;
-      d.autoReset = s.autoReset;
-      d.damping = s.damping;
+  void Build(const GestureCase& c) {
+    auto configure = [&c](JoystickGestureDetection& d) {
+      d.floating = c.flags & kFloating;
+      d.useDelta = c.flags & kUseDelta;
+      d.autoReset = c.flags & kAutoReset;
+      d.damping = c.damping;
     };
-    if (s.singleAxis) return AddArea<SingleAxisGestureDetection>(configure);
-    return AddArea<TwoAxisGestureDetection>([&](TwoAxisGestureDetection& d) {
+    if (c.flags & kSingleAxis) {
+      AddArea<SingleAxisGestureDetection>(configure);
+      return;
+    }
+    AddArea<TwoAxisGestureDetection>([&](TwoAxisGestureDetection& d) {
       configure(d);
-      d.dynamic = s.dynamic;
+      d.dynamic = c.flags & kDynamic;
     });
   }
 };
@@ -180,13 +171,21 @@ class Gestures : public JoystickTest, public ::testing::WithParamInterface<Gestu
 TEST_P(Gestures, StoreTheExpectedValue) {
   const GestureCase& c = GetParam();
   Author(c.authored);
-  Build(c.settings);
+  Build(c);
   for (const Action& a : c.actions) {
     switch (a.kind) {
-      case Action::Down: Down(a.at); break;
-      case Action::Move: Move(a.at); break;
-      case Action::Up: Up(a.at); break;
-      case Action::Wait: t.Frames(a.frames); break;
+      case Action::Down:
+        Down(a.at);
+        break;
+      case Action::Move:
+        Move(a.at);
+        break;
+      case Action::Up:
+        Up(a.at);
+        break;
+      case Action::Wait:
+        t.Frames(a.frames);
+        break;
       case Action::Deactivate: {
         JoystickInput v = Stored();
         v.active = false;
@@ -196,14 +195,15 @@ TEST_P(Gestures, StoreTheExpectedValue) {
     }
   }
   JoystickInput stored = Stored();
-  EXPECT_TRUE(Near(stored.joystick, c.joystick)) << stored.joystick.ToString();
-  EXPECT_TRUE(Near(stored.positionInRect, c.centre, 1e-3f)) << stored.positionInRect.ToString();
-  EXPECT_EQ(stored.active, c.active);
+  EXPECT_TRUE(Near(stored.joystick, c.expected.joystick)) << stored.joystick.ToString();
+  EXPECT_TRUE(Near(stored.positionInRect, c.expected.centre, 1e-3f)) << stored.positionInRect.ToString();
+  EXPECT_EQ(stored.active, c.expected.active);
   EXPECT_EQ(stored.radius, c.authored.radius) << "the detectors never change the radius";
   EXPECT_EQ(stored.orientationAngle, c.authored.orientationAngle);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Gestures, ::testing::ValuesIn(kCases), testing_support::NamedBy<&GestureCase::name>());
+INSTANTIATE_TEST_SUITE_P(Cases, Gestures, ::testing::ValuesIn(kCases),
+                         testing_support::NamedBy<&GestureCase::name>());
 
 // Gameplay (order 0) reads the value in its Update; made before the touch area, so only the
 // execution order puts it after.

@@ -34,9 +34,9 @@
 
 namespace input_test {
 
+using engine::Vec2;
 using ZelvoGames::Internal::VirtualInput::JoystickData;
 using ZelvoGames::Internal::VirtualInput::JoystickInput;
-using engine::Vec2;
 
 inline constexpr Vec2 kScreenCentre{400, 300};
 inline constexpr float kTolerance = 1e-5f;
@@ -119,8 +119,8 @@ class JoystickTest : public InputTest {
   // A touch area between the anchors (fractions of the screen; the whole screen by default) with a
   // transparent raycast target, configured before its creation step runs.
   template <class Detector = ZelvoGames::Internal::VirtualInput::TwoAxisGestureDetection>
-  Detector& AddArea(std::type_identity_t<std::function<void(Detector&)>> configure = {}, Vec2 anchorMin = {0, 0},
-                    Vec2 anchorMax = {1, 1}, const std::string& name = "TouchArea") {
+  Detector& AddArea(std::type_identity_t<std::function<void(Detector&)>> configure = {},
+                    Vec2 anchorMin = {0, 0}, Vec2 anchorMax = {1, 1}, const std::string& name = "TouchArea") {
     engine::World::Batch batch(t.world());
     engine::Node& node = t.world().CreateNode(name, canvasNode);
     auto& rect = node.AddComponent<engine::RectTransform>();
