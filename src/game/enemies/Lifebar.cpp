@@ -5,6 +5,9 @@
 #include "game/enemies/Enemy.h"
 
 void Lifebar::Init(engine::Node* owner, int life) {
+  // An animation still running towards the old life would drag the fresh bar down to it.
+  currentUpdateCoroutine->Stop();
+  m_sequence->Stop();
   ownerTransform = owner;
   if (owner) {
     if (const Enemy* enemy = owner->GetComponentInParent<Enemy>()) {

@@ -56,9 +56,9 @@ class Lifebar : public engine::Component {
   engine::NotCopied<engine::SequenceHandle> currentUpdateCoroutine;
   float upPosition = kUpPosition;  // metres above the owner
 
-  // Starts the bar over at full `life`, white, following owner (none: standing still). An owner
-  // that is, or belongs to, an enemy (the enemy passes its hips) sizes the bar: 4 times and 6 m up
-  // for a boss, 1 and 2.25 m for the others.
+  // Starts the bar over at full `life`, white, following owner (none: standing still), ending an
+  // animation still running from before. An owner that is, or belongs to, an enemy (the enemy
+  // passes its hips) sizes the bar: 4 times and 6 m up for a boss, 1 and 2.25 m for the others.
   void Init(engine::Node* owner, int life);
   void UpdateValue(int newValue);
   void Appear();

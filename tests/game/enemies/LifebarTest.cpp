@@ -115,6 +115,17 @@ TEST_F(LifebarTest, ABlowDuringTheWaitAfterArrivingIsNotHiddenByTheFinishedAnima
   EXPECT_FALSE(slider->node().active());
 }
 
+TEST_F(LifebarTest, InitDuringAnAnimationStartsTheBarOverAtFullLife) {
+  bar->Init(nullptr, 9);
+  bar->UpdateValue(0);
+  t.Frames(10);
+  bar->Init(nullptr, 12);
+  t.Frames(100);
+  EXPECT_EQ(slider->value(), 12) << "the old animation does not drag the new bar down";
+  EXPECT_EQ(fill->color, Color::White());
+  EXPECT_TRUE(bar->node().active()) << "nor pool it when it would have reached 0";
+}
+
 TEST_F(LifebarTest, ABarThatReachesZeroGoesBackToThePool) {
   bar->Init(nullptr, 3);
   bar->UpdateValue(0);
