@@ -12,7 +12,8 @@ void AlertIcon::Init(engine::Node* newTarget) {
     m_partsFound = true;
     image = node().GetComponent<engine::Image>();
     ownRectTransform = node().GetComponent<engine::RectTransform>();
-    if (engine::Node* parent = node().parent()) canvasRectTransform = parent->GetComponent<engine::RectTransform>();
+    if (engine::Node* parent = node().parent())
+      canvasRectTransform = parent->GetComponent<engine::RectTransform>();
     if (const engine::RectTransform* canvas = canvasRectTransform.Get()) uiOffset = canvas->size() * 0.5f;
   }
   m_disappear->Stop();

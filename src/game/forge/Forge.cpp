@@ -14,16 +14,16 @@ constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 }
 
 Forge::Upgrade Forge::DamageUpgrade() {
-  return {Datakeys::DamageLevel, baseDamagePrice, maxDamageLevel, &currentDamagePrice, damagePriceButton.Get(),
-          "baseDamagePrice"};
+  return {Datakeys::DamageLevel, baseDamagePrice,         maxDamageLevel,
+          &currentDamagePrice,   damagePriceButton.Get(), "baseDamagePrice"};
 }
 Forge::Upgrade Forge::SizeUpgrade() {
-  return {Datakeys::SizeLevel, baseSizePrice, maxSizeLevel, &currentSizePrice, sizePriceButton.Get(),
-          "baseSizePrice"};
+  return {Datakeys::SizeLevel, baseSizePrice,         maxSizeLevel,
+          &currentSizePrice,   sizePriceButton.Get(), "baseSizePrice"};
 }
 Forge::Upgrade Forge::SpinSpeedUpgrade() {
-  return {Datakeys::SpinSpeedLevel, baseSpinSpeedPrice, maxSpinSpeedLevel, &currentSpinSpeedPrice,
-          spinSpeedPriceButton.Get(), "baseSpinSpeedPrice"};
+  return {Datakeys::SpinSpeedLevel, baseSpinSpeedPrice,         maxSpinSpeedLevel,
+          &currentSpinSpeedPrice,   spinSpeedPriceButton.Get(), "baseSpinSpeedPrice"};
 }
 
 void Forge::OnCreate() {
@@ -47,8 +47,9 @@ void Forge::InitUI() {
 int Forge::PriceAfter(const Upgrade& upgrade, int level) {
   std::int64_t base = upgrade.basePrice;
   if (base < 1) {
-    engine::Log::WarningOnce("Forge on '{}': {} is {}; a price must be 1 or more, so 1 is used. Set it to 1 or more.",
-                             node().name(), upgrade.name, upgrade.basePrice);
+    engine::Log::WarningOnce(
+        "Forge on '{}': {} is {}; a price must be 1 or more, so 1 is used. Set it to 1 or more.",
+        node().name(), upgrade.name, upgrade.basePrice);
     base = 1;
   }
   return static_cast<int>(std::min(base * (std::int64_t{level} + 1), kIntMax));

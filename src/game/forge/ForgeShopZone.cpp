@@ -24,7 +24,8 @@ void ForgeShopZone::OnTriggerBegin(engine::Collider& other) {
   if (other.node().layer() != kPlayerLayer) return;
   auto& inside = *m_inside;
   std::erase_if(inside, [](const auto& h) { return !h; });
-  if (std::find(inside.begin(), inside.end(), engine::Handle<engine::Collider>(other)) != inside.end()) return;
+  if (std::find(inside.begin(), inside.end(), engine::Handle<engine::Collider>(other)) != inside.end())
+    return;
   inside.emplace_back(other);
   if (inside.size() > 1) return;
   if (Forge* forge = ForgeAbove(*this)) forge->OnPlayerEnteredShop();

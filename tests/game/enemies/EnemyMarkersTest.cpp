@@ -2,6 +2,7 @@
 // or when the boss goes; an icon sits on the screen border nearest its group, inset by 40 % of its
 // size, hides while the group is on screen, and goes back to the pool after its scale-in and fade.
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "engine/core/Node.h"
@@ -114,10 +115,13 @@ class AlertIconTest : public GameFixture {
 
 struct PlacementCase {
   const char* name;
-  Vec3 group;       // world position; the camera sees z > 0
+  Vec3 group;  // world position; the camera sees z > 0
   bool shown;
   engine::Vec2 at;  // the icon's position on the canvas (centre origin)
 };
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class AlertIconPlacement : public AlertIconTest, public ::testing::WithParamInterface<PlacementCase> {};
 

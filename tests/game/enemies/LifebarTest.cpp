@@ -1,6 +1,7 @@
 // Life bars: the 75-step run down to a new value with its colour thresholds, the snap of a second
 // blow, the hide after arriving and the return to the pool at 0; sizing for a boss and following
 // the owner. Each frame lasts 1/60 s; the animation moves one step per frame.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,9 @@ struct KindCase {
   float scale;  // of the bar
   float up;     // metres above the owner
 };
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class EnemyKinds : public LifebarTest, public ::testing::WithParamInterface<KindCase> {};
 
@@ -177,7 +181,8 @@ TEST_P(EnemyKinds, AreBossesExactlyAtBossDifficultyAndSizeTheirBars) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EnemyKinds,
-    ::testing::Values(KindCase{"NormalHumanoid", EnemyDifficulty::NORMAL, EnemyType::HUMANOID, false, 1, 2.25f},
+    ::testing::Values(KindCase{"NormalHumanoid", EnemyDifficulty::NORMAL, EnemyType::HUMANOID, false, 1,
+                               2.25f},
                       KindCase{"MediumMonster", EnemyDifficulty::MEDIUM, EnemyType::MONSTER, false, 1, 2.25f},
                       KindCase{"HardHumanoid", EnemyDifficulty::HARD, EnemyType::HUMANOID, false, 1, 2.25f},
                       KindCase{"BossHumanoid", EnemyDifficulty::BOSS, EnemyType::HUMANOID, true, 4, 6},

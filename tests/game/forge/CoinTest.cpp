@@ -2,11 +2,11 @@
 // level's reward into the purse, once, and the coin goes; anything else touching it leaves it.
 #include <climits>
 
+#include "ShopFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/flow/Extensions.h"
-#include "ShopFixture.h"
 
 namespace {
 

@@ -2,11 +2,12 @@
 // "OnPlayerDied" once, later blows change nothing, and no blow wraps the life or heals it past
 // the full life. Blows before the first fight are ignored.
 #include <climits>
+#include <ostream>
 #include <string>
 #include <vector>
 
-#include "databank/core/EventProvider.h"
 #include "ShopFixture.h"
+#include "databank/core/EventProvider.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ struct BlowsCase {
   int life;
   int deaths;
 };
+void PrintTo(const BlowsCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class ForgeBlows : public ForgeLife, public ::testing::WithParamInterface<BlowsCase> {};
 
@@ -62,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ForgeBlows,
                          ::testing::Values(BlowsCase{"150AgainstALifeOf100", {150}, 0, 1},
                                            BlowsCase{"AFurtherBlowAfterTheFall", {150, 10}, 0, 1},
                                            BlowsCase{"BlowsAddingUpToExactlyTheLife", {60, 40}, 0, 1},
-                                           BlowsCase{"ANegativeBlowHealsAtMostToTheFullLife", {30, -50}, 100, 0},
+                                           BlowsCase{
+                                               "ANegativeBlowHealsAtMostToTheFullLife", {30, -50}, 100, 0},
                                            BlowsCase{"TheMostNegativeBlowDoesNotWrap", {1, INT_MIN}, 100, 0},
                                            BlowsCase{"TheLargestBlowDoesNotWrap", {INT_MAX}, 0, 1}),
                          [](const auto& tc) { return std::string(tc.param.name); });

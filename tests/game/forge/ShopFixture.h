@@ -2,15 +2,14 @@
 // The Forge's shop scene (fixtures/forge) loaded through the content loader on an 800 × 600
 // screen, with input installed: helpers to walk the player, tap the UI and read the cards.
 
-#include <climits>
 #include <string>
 
+#include "engine/content/SceneList.h"
 #include "engine/core/Node.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/platform/Input.h"
 #include "engine/rendering/RenderingTypes.h"
 #include "engine/rendering/Screen.h"
-#include "engine/content/SceneList.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiTypes.h"
@@ -46,7 +45,8 @@ class ShopFixture : public GameFixture {
   // Loads the scene; its Start steps (the cards' first prices) run in the first frame.
   void Load() {
     engine::Resources::SetContentRoot(std::string(SPINFORGE_TEST_FIXTURES_DIR) + "/forge");
-    for (const auto& e : engine::content::SceneList::Register(t.engine.scenes())) ADD_FAILURE() << e.ToString();
+    for (const auto& e : engine::content::SceneList::Register(t.engine.scenes()))
+      ADD_FAILURE() << e.ToString();
     ASSERT_TRUE(t.engine.Start(0));
     forge = t.world().FindFirstActive<Forge>();
     ASSERT_NE(forge, nullptr);
@@ -63,14 +63,18 @@ class ShopFixture : public GameFixture {
   }
 
   engine::Node& Card(const std::string& name) { return *t.world().FindNode(name + " Card"); }
-  static std::string LevelText(engine::Node& card) { return card.Find("Level")->GetComponent<engine::Text>()->text; }
+  static std::string LevelText(engine::Node& card) {
+    return card.Find("Level")->GetComponent<engine::Text>()->text;
+  }
   static std::string PriceText(engine::Node& card) {
     return card.Find("Buy/Price")->GetComponent<engine::Text>()->text;
   }
   static engine::Button& BuyButton(engine::Node& card) {
     return *card.Find("Buy/Buy Button")->GetComponent<engine::Button>();
   }
-  static bool Maxed(engine::Node& card) { return card.Find("Maxed")->active() && !card.Find("Buy")->active(); }
+  static bool Maxed(engine::Node& card) {
+    return card.Find("Maxed")->active() && !card.Find("Buy")->active();
+  }
 
   // The centre of a UI element, screen pixels.
   static engine::Vec2 CentreOf(const engine::Node& node) {

@@ -3,14 +3,15 @@
 // cards' buy buttons are pressed with touches injected into engine::Input. Stored levels and the
 // purse come through the in-memory preference store that the game manager binds.
 #include <climits>
+#include <ostream>
 #include <string>
 
+#include "ShopFixture.h"
 #include "databank/core/EventProvider.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "game/flow/Extensions.h"
 #include "support/LogCapture.h"
-#include "ShopFixture.h"
 
 namespace {
 
@@ -101,6 +102,9 @@ struct PurchaseCase {
   bool maxed;
   int pulses;  // medium haptic pulses: one per purchase
 };
+void PrintTo(const PurchaseCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Purchases : public ShopFixture, public ::testing::WithParamInterface<PurchaseCase> {};
 
@@ -126,20 +130,22 @@ TEST_P(Purchases, PressingABuyButtonSpendsThePriceStoresTheLevelAndShowsTheNextC
 // Prices: damage 10 × shown level, size 20 ×, spin speed 15 ×; the shown level is stored + 1.
 INSTANTIATE_TEST_SUITE_P(
     Table, Purchases,
-    ::testing::Values(
-        PurchaseCase{"DamageWith25CoinsAtLevel1", "Damage", "DamageLevel", 1, 25, 5, 2, "LEVEL 3", "30", false, 1},
-        PurchaseCase{"DamageWith19CoinsAtPrice20", "Damage", "DamageLevel", 1, 19, 19, 1, "LEVEL 2", "20", false, 0},
-        PurchaseCase{"SpinSpeedOnAFreshInstall", "Spin Speed", "SpinSpeedLevel", 0, 15, 0, 1, "LEVEL 2", "30", false,
-                     1},
-        // 28 → 29, the last purchase (580): the card shows the maximum, 30.
-        PurchaseCase{"SizeAtLevel28BuysTheLastLevel", "Size", "SizeLevel", 28, 1000, 420, 29, "LEVEL 30", "", true,
-                     1},
-        PurchaseCase{"ANegativePurseBuysNothing", "Damage", "DamageLevel", 0, -40, -40, 0, "LEVEL 1", "10", false, 0},
-        // An edited save: priced and shown as level 0, and the purchase stores 1.
-        PurchaseCase{"ANegativeStoredLevelIsPricedAsZero", "Damage", "DamageLevel", -7, 10, 0, 1, "LEVEL 2", "20",
-                     false, 1},
-        PurchaseCase{"AStoredLevelBeyondTheMaximumShowsTheMaxedCardAndSellsNothing", "Size", "SizeLevel", 57, 1000,
-                     1000, 57, "LEVEL 30", "", true, 0}),
+    ::testing::Values(PurchaseCase{"DamageWith25CoinsAtLevel1", "Damage", "DamageLevel", 1, 25, 5, 2,
+                                   "LEVEL 3", "30", false, 1},
+                      PurchaseCase{"DamageWith19CoinsAtPrice20", "Damage", "DamageLevel", 1, 19, 19, 1,
+                                   "LEVEL 2", "20", false, 0},
+                      PurchaseCase{"SpinSpeedOnAFreshInstall", "Spin Speed", "SpinSpeedLevel", 0, 15, 0, 1,
+                                   "LEVEL 2", "30", false, 1},
+                      // 28 → 29, the last purchase (580): the card shows the maximum, 30.
+                      PurchaseCase{"SizeAtLevel28BuysTheLastLevel", "Size", "SizeLevel", 28, 1000, 420, 29,
+                                   "LEVEL 30", "", true, 1},
+                      PurchaseCase{"ANegativePurseBuysNothing", "Damage", "DamageLevel", 0, -40, -40, 0,
+                                   "LEVEL 1", "10", false, 0},
+                      // An edited save: priced and shown as level 0, and the purchase stores 1.
+                      PurchaseCase{"ANegativeStoredLevelIsPricedAsZero", "Damage", "DamageLevel", -7, 10, 0,
+                                   1, "LEVEL 2", "20", false, 1},
+                      PurchaseCase{"AStoredLevelBeyondTheMaximumShowsTheMaxedCardAndSellsNothing", "Size",
+                                   "SizeLevel", 57, 1000, 1000, 57, "LEVEL 30", "", true, 0}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(Shop, TwoFingersReleasingOnTwoCardsInOneFrameNeverSpendCoinsThePurseDoesNotHold) {
