@@ -114,6 +114,8 @@ void Forge::OnWaveStarting() {
   CloseForge();
   currentLife = totalLife;
   if (Lifebar* bar = lifebar.Get()) {
+    // A bar that ran down to 0 in an earlier fight put its node away; this fight shows it again.
+    bar->node().SetActive(true);
     bar->Init(nullptr, currentLife);
     bar->Appear();
   }

@@ -10,11 +10,11 @@
 
 namespace {
 
-// Counts the solid contacts a node hears begin.
+// Counts the solid contacts a node hears begin, into a count that outlives the node.
 class ContactCounter final : public engine::Component {
   SPINFORGE_COMPONENT(ContactCounter)
-  int begins = 0;
-  void OnCollisionBegin(const engine::Collision&) override { ++begins; }
+  int* begins = nullptr;
+  void OnCollisionBegin(const engine::Collision&) override { ++*begins; }
 };
 
 class Coins : public ShopFixture {
@@ -23,7 +23,7 @@ class Coins : public ShopFixture {
     Load();
     t.Step();
     coin = t.world().FindNode("Coin");
-    counter = &coin->AddComponent<ContactCounter>();
+    coin->AddComponent<ContactCounter>().begins = &begins;
     Extensions::Set<int>(Datakeys::CoinsAmount, 3);
     Extensions::Set<int>(Datakeys::CoinsInLevel, 15);
   }
@@ -32,7 +32,7 @@ class Coins : public ShopFixture {
   bool CoinGone() { return t.world().FindNode("Coin") == nullptr; }
 
   engine::Node* coin = nullptr;
-  ContactCounter* counter = nullptr;
+  int begins = 0;  // solid contacts the coin heard
 };
 
 TEST_F(Coins, TwoCollidersOfThePlayerTouchingItInOneStepPayOnce) {
@@ -40,7 +40,7 @@ TEST_F(Coins, TwoCollidersOfThePlayerTouchingItInOneStepPayOnce) {
   player->AddComponent<engine::BoxCollider>().SetSize({1.2f, 1.2f, 1.2f});
   player->transform().SetPosition(coin->transform().position());
   t.Frames(3);
-  EXPECT_EQ(counter->begins, 2) << "both colliders reported";
+  EXPECT_EQ(begins, 2) << "both colliders reported";
   EXPECT_EQ(Purse(), 4);
   EXPECT_EQ(Reward(), 14);
   EXPECT_TRUE(CoinGone());
@@ -55,7 +55,7 @@ TEST_F(Coins, ACoinTouchedByANodeNotTaggedPlayerStays) {
   t.Step();
   crate.transform().SetPosition(coin->transform().position());
   t.Frames(3);
-  EXPECT_GE(counter->begins, 1) << "they did touch";
+  EXPECT_GE(begins, 1) << "they did touch";
   EXPECT_EQ(Purse(), 3);
   EXPECT_EQ(Reward(), 15);
   EXPECT_FALSE(CoinGone());

@@ -72,14 +72,22 @@ INSTANTIATE_TEST_SUITE_P(Table, ForgeBlows,
                                            BlowsCase{"TheLargestBlowDoesNotWrap", {INT_MAX}, 0, 1}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
-TEST_F(ForgeLife, ANewFightStartsAtTheFullLifeAgain) {
+TEST_F(ForgeLife, ANewFightStartsAtTheFullLifeAgainWithItsBarShown) {
   EventProvider<>::Invoke("OnWaveStarting");
   forge->Hit(150);
+  engine::Node* bar = t.world().FindNode("Forge Life Bar");
+  t.Frames(100);
+  EXPECT_FALSE(bar->active()) << "a bar that reaches 0 puts its node away";
   EventProvider<>::Invoke("IdlePhaseStarting");
   EventProvider<>::Invoke("OnWaveStarting");
   EXPECT_EQ(forge->currentLife, 100);
+  EXPECT_TRUE(bar->active());
+  auto* slider = bar->Find("Bar")->GetComponent<engine::Slider>();
+  EXPECT_TRUE(slider->node().active());
+  EXPECT_EQ(slider->value(), 100);
   forge->Hit(100);
   EXPECT_EQ(deaths, 2) << "once per fight";
+  EXPECT_LT(slider->value(), 100) << "the bar runs down again";
 }
 
 }  // namespace
