@@ -10,20 +10,39 @@
 #include "game/player/PlayerController.h"
 
 namespace {
+
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
+
+// Whether the stored level leaves nothing to buy: the last purchase takes it to max − 1.
+bool AtMaximum(int stored, int maxLevel) {
+  return std::int64_t{stored} >= std::int64_t{maxLevel} - 1;
 }
 
+}  // namespace
+
 Forge::Upgrade Forge::DamageUpgrade() {
-  return {Datakeys::DamageLevel, baseDamagePrice,         maxDamageLevel,
-          &currentDamagePrice,   damagePriceButton.Get(), "baseDamagePrice"};
+  return {.key = Datakeys::DamageLevel,
+          .basePrice = baseDamagePrice,
+          .maxLevel = maxDamageLevel,
+          .currentPrice = &currentDamagePrice,
+          .card = damagePriceButton.Get(),
+          .name = "baseDamagePrice"};
 }
 Forge::Upgrade Forge::SizeUpgrade() {
-  return {Datakeys::SizeLevel, baseSizePrice,         maxSizeLevel,
-          &currentSizePrice,   sizePriceButton.Get(), "baseSizePrice"};
+  return {.key = Datakeys::SizeLevel,
+          .basePrice = baseSizePrice,
+          .maxLevel = maxSizeLevel,
+          .currentPrice = &currentSizePrice,
+          .card = sizePriceButton.Get(),
+          .name = "baseSizePrice"};
 }
 Forge::Upgrade Forge::SpinSpeedUpgrade() {
-  return {Datakeys::SpinSpeedLevel, baseSpinSpeedPrice,         maxSpinSpeedLevel,
-          &currentSpinSpeedPrice,   spinSpeedPriceButton.Get(), "baseSpinSpeedPrice"};
+  return {.key = Datakeys::SpinSpeedLevel,
+          .basePrice = baseSpinSpeedPrice,
+          .maxLevel = maxSpinSpeedLevel,
+          .currentPrice = &currentSpinSpeedPrice,
+          .card = spinSpeedPriceButton.Get(),
+          .name = "baseSpinSpeedPrice"};
 }
 
 void Forge::OnCreate() {
@@ -57,7 +76,7 @@ int Forge::PriceAfter(const Upgrade& upgrade, int level) {
 
 void Forge::UpdatePrice(const Upgrade& upgrade) {
   const int stored = Extensions::Get<int>(upgrade.key);
-  if (stored >= upgrade.maxLevel - 1) {
+  if (AtMaximum(stored, upgrade.maxLevel)) {
     if (upgrade.card) upgrade.card->MaxLevelReached(upgrade.maxLevel);
     return;
   }
@@ -69,7 +88,7 @@ void Forge::UpdatePrice(const Upgrade& upgrade) {
 void Forge::Buy(const Upgrade& upgrade) {
   // Read now, not from the card: an earlier press in this frame may have changed both.
   const int stored = Extensions::Get<int>(upgrade.key);
-  if (stored >= upgrade.maxLevel - 1) return;
+  if (AtMaximum(stored, upgrade.maxLevel)) return;
   const int level = std::max(stored, 0);
   const int price = PriceAfter(upgrade, level);
   const int coins = Extensions::Get<int>(Datakeys::CoinsAmount);
