@@ -1,6 +1,8 @@
 #include "game/camera/CMOrbitalIdle.h"
 
-#include <string_view>
+#include <fmt/format.h>
+
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -16,13 +18,12 @@ void CMOrbitalIdle::OnCreate() {
   engine::CameraBody* body = camera ? camera->body() : nullptr;
   m_orbital = dynamic_cast<engine::OrbitalTransposer*>(body);
   if (!m_orbital) {
-    const std::string_view found = !camera ? "no VirtualCamera"
-                                   : !body ? "a VirtualCamera without a body"
-                                           : body->TypeName();
+    const std::string found = !camera ? std::string("no VirtualCamera")
+                              : !body ? std::string("a VirtualCamera without a body")
+                                      : fmt::format("a {} body", body->TypeName());
     engine::Log::ErrorOnce(
-        "CMOrbitalIdle on '{}': needs a VirtualCamera whose body is an OrbitalTransposer, but the node has "
-        "{}; give "
-        "it an OrbitalTransposer as its only enabled body. The orbit stays off.",
+        "CMOrbitalIdle on '{}': needs a VirtualCamera whose body is an OrbitalTransposer, but found {}; "
+        "give the node an OrbitalTransposer as its only enabled body. The orbit stays off.",
         node().name(), found);
     return;
   }

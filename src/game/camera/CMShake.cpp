@@ -23,8 +23,7 @@ engine::MultiChannelNoise* CMShake::FindNoise() {
   if (!m_noise)
     engine::Log::WarningOnce(
         "CMShake on '{}': no VirtualCamera with a MultiChannelNoise on this node, so shakes move nothing; "
-        "put the "
-        "shaker on the gameplay camera's node and give it a noise",
+        "put the shaker on the gameplay camera's node and give it a noise",
         node().name());
   return m_noise.Get();
 }

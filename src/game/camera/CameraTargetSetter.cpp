@@ -26,8 +26,8 @@ void CameraTargetSetter::SetTargets() {
   PlayerController* player = PlayerController::Instance();
   if (!player) {
     engine::Log::WarningOnce(
-        "CameraTargetSetter on '{}': no PlayerController in the scene, so the camera keeps its authored "
-        "targets",
+        "CameraTargetSetter on '{}': no PlayerController in the scene, so the camera keeps its "
+        "authored targets",
         node().name());
     return;
   }
@@ -38,9 +38,8 @@ void CameraTargetSetter::SetTargets() {
   engine::CameraBody* body = camera->body();
   if (!body) {
     engine::Log::WarningOnce(
-        "CameraTargetSetter on '{}': earlySet needs a camera body (a Transposer) on this node to know the "
-        "follow "
-        "offset; the camera is not moved",
+        "CameraTargetSetter on '{}': earlySet needs a camera body (a Transposer) on this node to know "
+        "the follow offset; the camera is not moved",
         node().name());
     return;
   }

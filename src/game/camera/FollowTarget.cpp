@@ -8,8 +8,8 @@ void FollowTarget::PostUpdate() {
   if (!target) {
     if (!*m_toldMissing)
       engine::Log::Warning(
-          "FollowTarget on '{}': targetTransform is not set (or was destroyed); the node stays "
-          "where it is",
+          "FollowTarget on '{}': targetTransform is not set (or was destroyed); the node stays where "
+          "it is",
           node().name());
     *m_toldMissing = true;
     return;

@@ -21,8 +21,7 @@ void Confettis::OnWinning() {
     transform().SetPosition({p.x, 0, p.z});
   } else {
     engine::Log::WarningOnce(
-        "Confettis on '{}': no PlayerController in the scene; the confetti plays where it "
-        "stands",
+        "Confettis on '{}': no PlayerController in the scene; the confetti plays where it stands",
         node().name());
   }
   for (const auto& system : confettis)

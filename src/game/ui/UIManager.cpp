@@ -105,8 +105,8 @@ void UIManager::InitWaveInformation() {
     slide->Restart();
   else
     engine::Log::WarningOnce(
-        "UIManager on '{}': waveInformationIn is not set; point it at the wave panel's "
-        "TweenAnimation so the panel slides in",
+        "UIManager on '{}': waveInformationIn is not set; point it at the wave panel's TweenAnimation "
+        "so the panel slides in",
         node().name());
 }
 

@@ -42,9 +42,8 @@ void VibrationButton::SetVibration() {
   if (!ZelvoGames::Internal::DataBank::DataProvider<int>::TryGetValue(ToString(Datakeys::UsingVibrations),
                                                                       setting))
     engine::Log::WarningOnce(
-        "VibrationButton on '{}': the data bank holds no 'UsingVibrations', so vibrations start off; give "
-        "the "
-        "scene a game manager (it binds the stored setting)",
+        "VibrationButton on '{}': the data bank holds no 'UsingVibrations', so vibrations start off; "
+        "give the scene a game manager (it binds the stored setting)",
         node().name());
   SetVibrationsOn(setting == 1);
   SetIcon();

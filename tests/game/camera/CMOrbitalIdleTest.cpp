@@ -56,7 +56,7 @@ TEST_F(CMOrbitalIdleTest, WithoutStartOnAwakeTheHeadingWaitsForStartOrbit) {
 struct BadRig {
   const char* name;
   std::function<void(engine::Node&)> build;
-  const char* found;  // what the log says the node has
+  const char* found;  // what the log says it found
 };
 
 class OrbitOnABadRig : public CMOrbitalIdleTest, public ::testing::WithParamInterface<BadRig> {};
@@ -76,7 +76,7 @@ TEST_P(OrbitOnABadRig, IsAConfigurationErrorLoggedOnceAndDoesNothing) {
   EXPECT_EQ(idle->orbital(), nullptr);
   ASSERT_EQ(log.lines.size(), 1u) << log.All();
   EXPECT_NE(log.lines[0].find("CMOrbitalIdle on 'Idle Camera'"), std::string::npos) << log.lines[0];
-  EXPECT_NE(log.lines[0].find(std::string("the node has ") + c.found), std::string::npos) << log.lines[0];
+  EXPECT_NE(log.lines[0].find(std::string("but found ") + c.found), std::string::npos) << log.lines[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                                n.AddComponent<engine::VirtualCamera>();
                                n.AddComponent<engine::Transposer>();
                              },
-                             "Transposer"},
+                             "a Transposer body"},
                       BadRig{"a camera without a body",
                              [](engine::Node& n) { n.AddComponent<engine::VirtualCamera>(); },
                              "a VirtualCamera without a body"},
