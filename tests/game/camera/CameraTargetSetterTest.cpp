@@ -10,6 +10,7 @@
 #include "engine/vcam/VirtualCamera.h"
 #include "game/GameFixture.h"
 #include "game/camera/CameraTargetSetter.h"
+#include "game/flow/Extensions.h"
 #include "game/player/PlayerController.h"
 #include "support/CaseName.h"
 #include "support/LogCapture.h"
@@ -24,6 +25,9 @@ using engine::Vec3;
 class CameraTargetSetterTest : public GameFixture {
  protected:
   static constexpr Vec3 kOffset{0, 16, 14};
+
+  // The player reads its spin-speed level when it starts, as the level's data assets provide it.
+  CameraTargetSetterTest() { Extensions::Set<int>(Datakeys::SpinSpeedLevel, 0); }
 
   void LoadLevel(bool setFollow, bool setLookAt, bool earlySet, bool withPlayer = true,
                  engine::TransposerBindingMode binding = engine::TransposerBindingMode::WorldSpace) {
