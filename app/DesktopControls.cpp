@@ -1,9 +1,12 @@
 #include "DesktopControls.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -17,6 +20,20 @@ bool IsRectangle(const DesktopControls::Area& a) {
 DesktopControls::Area DesktopControls::FixedArea(int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   return {{0, 0}, {w * 0.4f, h * 0.55f}, std::max(std::min(w, h) * 0.12f, 1.0f)};
+}
+
+std::optional<DesktopControls::Area> DesktopControls::AreaOf(const engine::RectTransform& element,
+                                                             float radiusInCanvasUnits) {
+  const engine::Canvas* canvas = element.canvas();
+  if (!canvas || canvas->isWorldSpace()) return std::nullopt;
+  const std::array<engine::Vec3, 4> corners = element.worldCorners();
+  engine::Vec2 low{corners[0].x, corners[0].y}, high = low;
+  for (const engine::Vec3& c : corners) {
+    low = {std::min(low.x, c.x), std::min(low.y, c.y)};
+    high = {std::max(high.x, c.x), std::max(high.y, c.y)};
+  }
+  const float radius = radiusInCanvasUnits > 0 ? radiusInCanvasUnits * canvas->scaleFactor() : 0;
+  return Area{low, high - low, radius};
 }
 
 void DesktopControls::Fit(int width, int height) {

@@ -9,7 +9,11 @@
 // the shorter side.
 //
 //   DesktopControls controls;
-//   controls.SetAreaFinder([](int w, int h) -> std::optional<DesktopControls::Area> { ... });
+//   controls.SetAreaFinder([&world](int, int) -> std::optional<DesktopControls::Area> {
+//     const auto* area = world.FindFirstActive<TheJoystickTouchArea>();   // the game's component
+//     if (!area) return std::nullopt;
+//     return DesktopControls::AreaOf(*area->node().GetComponent<engine::RectTransform>());
+//   });
 //   controls.Fit(pictureWidth, pictureHeight);   // each frame, before Step
 //
 // Lifetime: as long as the run's input. Threading: main thread only.
@@ -18,6 +22,10 @@
 #include <optional>
 
 #include "engine/platform/DesktopJoystick.h"
+
+namespace engine {
+class RectTransform;
+}
 
 class DesktopControls {
  public:
@@ -37,6 +45,10 @@ class DesktopControls {
 
   // The fixed lower-left rectangle for a picture of this size.
   static Area FixedArea(int width, int height);
+  // The screen rectangle a UI element covers under an overlay canvas (its corners' bounding box),
+  // with a radius given in canvas units turned into pixels (0: the fixed rectangle's). Nullopt for
+  // an element outside any canvas or under a world-space one (it has no fixed place on screen).
+  static std::optional<Area> AreaOf(const engine::RectTransform& element, float radiusInCanvasUnits = 0);
 
   // Sizes in picture pixels; a size that is not positive (a minimised window) keeps the last area.
   void Fit(int width, int height);

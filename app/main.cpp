@@ -256,6 +256,8 @@ int main(int argc, char** argv) {
       engine::Subscription input = engine::InstallInput(engine);
       // Keys and a pad steer through the joystick's touch area, as a finger would: a script's keys
       // too, so a scripted run without a window steers as it would in one.
+      // Until an area finder points them at the level's joystick touch area (SetAreaFinder, see
+      // DesktopControls.h), they use the fixed lower-left rectangle.
       std::unique_ptr<DesktopControls> controls =
           windowed || timeline ? std::make_unique<DesktopControls>() : nullptr;
       engine::UiDrawList ui;

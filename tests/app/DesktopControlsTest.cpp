@@ -7,7 +7,11 @@
 
 #include "DesktopControls.h"
 #include "engine/platform/Input.h"
+#include "engine/rendering/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/LogCapture.h"
+#include "support/TestEngine.h"
 
 namespace {
 
@@ -101,6 +105,37 @@ TEST(DesktopControls, TheAreaFinderPlacesTheAreaAndTheFixedRectangleStandsInWhen
     EXPECT_EQ(log.lines.size(), 3u) << "each bad area said once, not every frame:\n" << log.All();
   }
   Input::Instance().Reset();
+}
+
+TEST(DesktopControls, AnOverlayElementGivesItsScreenRectangleAndItsRadiusInPixels) {
+  engine::Screen::Reset();
+  engine::Screen::SetSize(800, 600);
+  testing_support::TestEngine test;
+  engine::Node& canvasNode = test.world().CreateNode("Canvas");
+  canvasNode.AddComponent<engine::RectTransform>();
+  engine::Canvas& canvas = canvasNode.AddComponent<engine::Canvas>();
+  canvas.constantScaleFactor = 2;  // two pixels per canvas unit
+  engine::Node& areaNode = test.world().CreateNode("JoystickArea", &canvasNode);
+  auto& area = areaNode.AddComponent<engine::RectTransform>();
+  area.SetAnchorMin({0, 0});
+  area.SetAnchorMax({0, 0});
+  area.SetSizeDelta({100, 80});
+  area.SetAnchoredPosition({60, 40});  // the centre, from the lower-left corner
+  test.Step();
+
+  // Centre (60, 40) units = (120, 80) pixels; size (100, 80) units = (200, 160) pixels.
+  std::optional<DesktopControls::Area> found = DesktopControls::AreaOf(area, 30);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->lowerLeft, engine::Vec2(20, 0));
+  EXPECT_EQ(found->size, engine::Vec2(200, 160));
+  EXPECT_FLOAT_EQ(found->radius, 60);
+  EXPECT_FLOAT_EQ(DesktopControls::AreaOf(area)->radius, 0) << "no radius: the fixed rectangle's";
+
+  canvas.renderMode = engine::Canvas::RenderMode::WorldSpace;
+  EXPECT_FALSE(DesktopControls::AreaOf(area)) << "a world-space panel has no fixed place on screen";
+  engine::Node& loose = test.world().CreateNode("Loose");
+  EXPECT_FALSE(DesktopControls::AreaOf(loose.AddComponent<engine::RectTransform>())) << "no canvas";
+  engine::Screen::Reset();
 }
 
 }  // namespace
