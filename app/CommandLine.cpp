@@ -18,12 +18,17 @@ std::string UsageText() {
          "\n"
          "  --headless        run without a window (simulated time, as fast as possible)\n"
          "  --frames N        stop after N frames (without a window: 600, ten seconds of play;\n"
-         "                    60 with --screenshot; a window runs until closed)\n"
+         "                    60 with --screenshot; an --input script's 'quit' line; a window\n"
+         "                    runs until closed)\n"
          "  --width W, --height H  size of the picture in pixels (default 1280x720, 1 to 16384)\n"
          "  --screenshot PATH write frame N (--frames) as a PNG file and stop; without a display the\n"
          "                    picture is drawn offscreen\n"
          "  --seed S          seed the shared random generator (a whole number)\n"
          "  --prefs PATH      keep saves in this file instead of the user's data folder\n"
+         "  --input FILE      play the input script FILE (pointer, key and pad events by frame; see\n"
+         "                    docs/INPUT-SCRIPTS.md); a bad line is named and nothing runs (exit 2)\n"
+         "  --record FILE     write every input event of the run to FILE, as a script --input replays\n"
+         "                    (a write that fails is said once; the run goes on and exits with 1)\n"
          "  --content DIR     read content (scenes, data assets) from DIR\n"
          "  --check-content [DIR]  check every content file (of DIR, or the content in use), list\n"
          "                    every error, and exit (1 when there is one)\n"
@@ -31,7 +36,11 @@ std::string UsageText() {
          "\n"
          "In a window: WASD, the arrow keys or a pad's left stick steer (through the joystick\n"
          "area on the lower left), Esc leaves, F11 or Alt+Enter toggles fullscreen, F1 and the\n"
-         "key left of 1 are kept for the developer console.\n"
+         "key left of 1 are kept for the developer console. The keys of an --input script steer\n"
+         "the same way, with or without a window.\n"
+         "\n"
+         "The summary line ends with 'state' and 16 hex digits: a hash of the player's position,\n"
+         "the saved keys and the purse, equal for runs that end the same.\n"
          "\n"
          "Saves live in $XDG_DATA_HOME/spinforge/prefs.sqlite3 (default ~/.local/share/spinforge/)\n"
          "unless --prefs names a file; progression reports go to events.jsonl beside it.\n";
@@ -94,6 +103,14 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       const std::string* v = value("the path of the save file");
       if (!v) return r;
       r.options.prefsPath = *v;
+    } else if (a == "--input") {
+      const std::string* v = value("the path of an input script");
+      if (!v) return r;
+      r.options.inputPath = *v;
+    } else if (a == "--record") {
+      const std::string* v = value("the path of the file to record into");
+      if (!v) return r;
+      r.options.recordPath = *v;
     } else if (a == "--content") {
       const std::string* v = value("the content directory");
       if (!v) return r;

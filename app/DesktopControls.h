@@ -1,24 +1,61 @@
 #pragma once
-// DesktopControls: the keyboard and gamepad steering of windowed runs. It owns a DesktopJoystick
-// (WASD, arrow keys, a pad's left stick) and keeps its touch area on the lower-left of the
-// picture, where the on-screen joystick's area sits: the left 40% of the width and the lower 55%
-// of the height, with a radius of 12% of the shorter side. When the game's joystick area (a UI
-// rectangle) exists, the game sets the area from that rectangle instead (SetArea on joystick()).
+// DesktopControls: the keyboard and gamepad steering of every run that has input (a window, or a
+// run without one given --input). It owns a DesktopJoystick (WASD, arrow keys, a pad's left
+// stick) and keeps its touch area where the on-screen joystick's area is.
 //
-//   DesktopControls controls;                  // only with a window: headless runs have no keys
-//   controls.Fit(window.drawableWidth(), window.drawableHeight());   // each frame, before Step
+// Where that is comes from the area finder when one is set (the seam for the level's own joystick
+// touch area: a UI rectangle the game lays out), else from a fixed rectangle on the lower left of
+// the picture: the left 40% of the width and the lower 55% of the height, with a radius of 12% of
+// the shorter side.
 //
-// Lifetime: as long as the window. Threading: main thread only.
+//   DesktopControls controls;
+//   controls.SetAreaFinder([&world](int, int) -> std::optional<DesktopControls::Area> {
+//     const auto* area = world.FindFirstActive<TheJoystickTouchArea>();   // the game's component
+//     if (!area) return std::nullopt;
+//     return DesktopControls::AreaOf(*area->node().GetComponent<engine::RectTransform>());
+//   });
+//   controls.Fit(pictureWidth, pictureHeight);   // each frame, before Step
+//
+// Lifetime: as long as the run's input. Threading: main thread only.
+
+#include <functional>
+#include <optional>
 
 #include "engine/platform/DesktopJoystick.h"
 
+namespace engine {
+class RectTransform;
+}
+
 class DesktopControls {
  public:
-  // Sizes in drawable pixels; a change of size moves the area (resizes, fullscreen).
+  // Picture pixels, lower-left origin (Input's coordinates). radius: pixels from the centre at full
+  // deflection; 0 or less takes the fixed rectangle's (12% of the picture's shorter side).
+  struct Area {
+    engine::Vec2 lowerLeft;
+    engine::Vec2 size;
+    float radius = 0;
+    bool operator==(const Area&) const = default;
+  };
+  // Called by every Fit with the picture's size; nullopt when the scene has no joystick area now.
+  // An area that is not a finite rectangle with a positive size is refused (said once per area)
+  // and the fixed rectangle is used.
+  using AreaFinder = std::function<std::optional<Area>(int width, int height)>;
+  void SetAreaFinder(AreaFinder finder) { m_finder = std::move(finder); }
+
+  // The fixed lower-left rectangle for a picture of this size.
+  static Area FixedArea(int width, int height);
+  // The screen rectangle a UI element covers under an overlay canvas (its corners' bounding box),
+  // with a radius given in canvas units turned into pixels (0: the fixed rectangle's). Nullopt for
+  // an element outside any canvas or under a world-space one (it has no fixed place on screen).
+  static std::optional<Area> AreaOf(const engine::RectTransform& element, float radiusInCanvasUnits = 0);
+
+  // Sizes in picture pixels; a size that is not positive (a minimised window) keeps the last area.
   void Fit(int width, int height);
   engine::DesktopJoystick& joystick() { return m_joystick; }
 
  private:
   engine::DesktopJoystick m_joystick;
-  int m_width = 0, m_height = 0;
+  AreaFinder m_finder;
+  std::optional<Area> m_applied;
 };

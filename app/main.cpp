@@ -9,11 +9,15 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
 #include "DesktopControls.h"
+#include "InputRecorder.h"
+#include "InputTimeline.h"
+#include "StateHash.h"
 #include "TypeRegistration.h"
 #include "engine/content/ContentCheck.h"
 #include "engine/content/ContentLoader.h"
@@ -123,6 +127,34 @@ int main(int argc, char** argv) {
   RegisterAllTypes();
   if (options.checkContent) return CheckContent(options);
 
+  // The whole script is read and checked before anything else happens: a mistake in line 900 must
+  // not show only after a save file has been made and 899 frames have run.
+  std::optional<InputTimeline> timeline;
+  if (!options.inputPath.empty()) {
+    std::string error;
+    timeline = InputTimeline::Load(options.inputPath, error);
+    if (!timeline) {
+      std::fprintf(stderr, "spinforge: --input: %s\n", error.c_str());
+      return 2;
+    }
+  }
+  std::unique_ptr<InputRecorder> recorder;
+  if (!options.recordPath.empty()) {
+    std::error_code same;
+    if (!options.inputPath.empty() &&
+        std::filesystem::equivalent(options.inputPath, options.recordPath, same)) {
+      std::fprintf(stderr, "spinforge: --record: '%s' is the --input script; record into another file\n",
+                   options.recordPath.c_str());
+      return 2;
+    }
+    std::string error;
+    recorder = InputRecorder::Open(options.recordPath, error);
+    if (!recorder) {
+      std::fprintf(stderr, "spinforge: --record: %s\n", error.c_str());
+      return 2;
+    }
+  }
+
   std::filesystem::path prefsPath = options.prefsPath.empty() ? engine::PreferenceStore::DefaultPath()
                                                               : std::filesystem::path(options.prefsPath);
   std::unique_ptr<engine::PreferenceStore> prefs = engine::PreferenceStore::Open(prefsPath);
@@ -218,11 +250,16 @@ int main(int argc, char** argv) {
       stopOnBrokenContent();
     } else {
       const bool screenshot = !options.screenshotPath.empty();
-      const long long defaultFrames = windowed && !screenshot ? -1 : screenshot ? 60 : 600;
-      const long long frames = options.frames.value_or(defaultFrames);  // -1: until closed
+      const bool scriptQuits = timeline && timeline->quitFrame();
+      const long long defaultFrames = screenshot ? 60 : windowed || scriptQuits ? -1 : 600;
+      const long long frames = options.frames.value_or(defaultFrames);  // -1: until the player leaves
       engine::Subscription input = engine::InstallInput(engine);
-      // Keys and a pad steer through the joystick's touch area, as a finger would.
-      std::unique_ptr<DesktopControls> controls = windowed ? std::make_unique<DesktopControls>() : nullptr;
+      // Keys and a pad steer through the joystick's touch area, as a finger would: a script's keys
+      // too, so a scripted run without a window steers as it would in one.
+      // Until an area finder points them at the level's joystick touch area (SetAreaFinder, see
+      // DesktopControls.h), they use the fixed lower-left rectangle.
+      std::unique_ptr<DesktopControls> controls =
+          windowed || timeline ? std::make_unique<DesktopControls>() : nullptr;
       engine::UiDrawList ui;
       pipeline->SetUi(&ui, &engine::UiTextures::Find);
       auto draw = engine.AddPhaseCallback(engine::FramePhase::Draw, [&] {
@@ -233,15 +270,29 @@ int main(int argc, char** argv) {
       });
       if (!windowed) FollowPictureSize(options.width, options.height);
       long long ran = 0;
-      while ((frames < 0 || ran < frames) && !g_stop && !engine.quitRequested()) {
+      bool playerLeft = false;  // the window closed, Esc, a signal or the script's "quit"
+      while ((frames < 0 || ran < frames) && !engine.quitRequested()) {
+        const long long frame = ran + 1;
+        if (g_stop || (timeline && timeline->QuitsAt(frame))) {
+          playerLeft = true;
+          break;
+        }
         if (window) {
           window->PumpEvents();
           // Esc or closing the window: the loop ends and the save is flushed below.
-          if (window->closeRequested()) break;
-          controls->Fit(window->drawableWidth(), window->drawableHeight());
-          FollowPictureSize(window->drawableWidth(), window->drawableHeight());
+          if (window->closeRequested()) {
+            playerLeft = true;
+            break;
+          }
         }
+        const int pictureWidth = windowed ? window->drawableWidth() : options.width;
+        const int pictureHeight = windowed ? window->drawableHeight() : options.height;
+        if (controls) controls->Fit(pictureWidth, pictureHeight);
+        if (windowed) FollowPictureSize(pictureWidth, pictureHeight);
+        if (timeline) timeline->Play(frame, pictureHeight);
+        if (recorder) recorder->BeginFrame(frame, pictureWidth, pictureHeight);
         engine.Step();
+        if (recorder) recorder->EndFrame();
         ++ran;
         if (!brokenContent.empty()) {
           stopOnBrokenContent();
@@ -265,18 +316,24 @@ int main(int argc, char** argv) {
                      frames);
         exitCode = 1;
       }
+      if (recorder && playerLeft) recorder->WriteQuit(ran + 1);
       const double seconds = engine.clock().realtimeSinceStartup;
+      const std::string state = StateHash::Text(StateHash::Of(&engine.world(), *prefs));
       if (windowed && seconds > 0)
         std::printf(
-            "spinforge: %lld frames, %.2f seconds (%.1f frames per second), scene \"%s\" (build index %d)\n",
+            "spinforge: %lld frames, %.2f seconds (%.1f frames per second), scene \"%s\" (build index %d), "
+            "%s\n",
             ran, seconds, static_cast<double>(ran) / seconds, engine.scenes().activeSceneName().c_str(),
-            engine.scenes().activeSceneIndex());
+            engine.scenes().activeSceneIndex(), state.c_str());
       else
-        std::printf("spinforge: %lld frames, %.2f simulated seconds, scene \"%s\" (build index %d)\n", ran,
-                    seconds, engine.scenes().activeSceneName().c_str(), engine.scenes().activeSceneIndex());
+        std::printf("spinforge: %lld frames, %.2f simulated seconds, scene \"%s\" (build index %d), %s\n",
+                    ran, seconds, engine.scenes().activeSceneName().c_str(),
+                    engine.scenes().activeSceneIndex(), state.c_str());
     }
   }
   if (!prefs->Flush()) exitCode = exitCode ? exitCode : 1;
+  // The run went on after a failed write, but its caller must not take the recording for whole.
+  if (recorder && !recorder->Close()) exitCode = exitCode ? exitCode : 1;
   engine::PreferenceStore::SetCurrent(nullptr);
   return exitCode;
 }

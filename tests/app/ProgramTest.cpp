@@ -23,7 +23,8 @@ using app_test::TempDir;
 TEST(Program, HelpListsTheOptions) {
   RunResult r = Spinforge("--help");
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* option : {"--headless", "--frames", "--seed", "--prefs", "--help", "-h, --help"})
+  for (const char* option :
+       {"--headless", "--frames", "--seed", "--prefs", "--input", "--record", "--help", "-h, --help"})
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   RunResult shortForm = Spinforge("-h");
   EXPECT_EQ(shortForm.exitCode, 0);
@@ -35,14 +36,16 @@ TEST(Program, BadOptionsGetOneLineNamingTheOptionAndExitCode2) {
     const char* args;
     const char* named;
   };
-  for (Case c : {Case{"--bogus", "'--bogus'"}, Case{"--frames", "--frames needs a value"},
-                 Case{"--frames ten", "--frames: 'ten'"}, Case{"--frames -3", "--frames"},
-                 Case{"--seed 1x", "--seed: '1x'"}, Case{"--prefs", "--prefs needs a value"},
-                 Case{"--content /no/such/dir", "--content"},
-                 // An empty value is a script's mistake (an unset variable), never "the default".
-                 Case{"--prefs ''", "--prefs: the value is empty"},
-                 Case{"--content ''", "--content: the value is empty"},
-                 Case{"--check-content ''", "--check-content: the value is empty"}}) {
+  for (Case c :
+       {Case{"--bogus", "'--bogus'"}, Case{"--frames", "--frames needs a value"},
+        Case{"--frames ten", "--frames: 'ten'"}, Case{"--frames -3", "--frames"},
+        Case{"--seed 1x", "--seed: '1x'"}, Case{"--prefs", "--prefs needs a value"},
+        Case{"--content /no/such/dir", "--content"},
+        // An empty value is a script's mistake (an unset variable), never "the default".
+        Case{"--prefs ''", "--prefs: the value is empty"},
+        Case{"--content ''", "--content: the value is empty"},
+        Case{"--check-content ''", "--check-content: the value is empty"},
+        Case{"--input", "--input needs a value"}, Case{"--record ''", "--record: the value is empty"}}) {
     RunResult r = Spinforge(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.output.find(c.named), std::string::npos) << c.args << " -> " << r.output;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "ProgramRun.h"
@@ -26,6 +27,8 @@ TEST(Window, OpensOnAVirtualDisplayRunsFramesAndWritesAScreenshot) {
   ASSERT_EQ(r.exitCode, 0) << r.output;
   // A windowed run reports real time and its frame rate; an offscreen fallback would not.
   EXPECT_NE(r.output.find("frames per second"), std::string::npos) << r.output;
+  EXPECT_TRUE(std::regex_search(r.output, std::regex(R"(frames per second\)[^\n]*, state [0-9a-f]{16}\n)")))
+      << "the summary line ends with the state hash: " << r.output;
   EXPECT_EQ(r.output.find("drawing offscreen instead"), std::string::npos) << r.output;
   EXPECT_TRUE(fs::exists(shot)) << r.output;
   EXPECT_GT(fs::file_size(shot), 100u);

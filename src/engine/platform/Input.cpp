@@ -123,6 +123,7 @@ struct Input::State {
   std::vector<int> padIds;
 
   Signal<> frameHooks;
+  Signal<const InputEvent&> taps;
   bool inBeginFrame = false;
 
   RateLimitedLog log{kProblemCount, kLogInterval};
@@ -493,10 +494,19 @@ void Input::State::Replay() {
   // Swapped out so a hook that injects while we apply cannot invalidate the loop; both buffers
   // keep their capacity, so a steady stream of events does not allocate each frame.
   replaying.swap(queue);
-  for (const InputEvent& e : replaying) Apply(e);
+  for (const InputEvent& e : replaying) {
+    if (!taps.empty()) taps.Emit(e);
+    Apply(e);
+  }
   replaying.clear();
   if (lostRelease) {
     lostRelease = false;
+    if (!taps.empty()) {
+      InputEvent forced;
+      forced.type = InputEvent::Type::ReleaseAll;
+      forced.time = InputTime::Now();
+      taps.Emit(forced);
+    }
     ReleaseAll();
   }
 }
@@ -558,6 +568,10 @@ void Input::BeginFrame() {
 
 Subscription Input::AddFrameHook(std::function<void()> hook) {
   return state().frameHooks.Connect(std::move(hook));
+}
+
+Subscription Input::AddEventTap(std::function<void(const InputEvent&)> tap) {
+  return state().taps.Connect(std::move(tap));
 }
 
 void Input::Reset() {

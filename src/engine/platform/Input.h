@@ -222,6 +222,13 @@ class Input {
   // does). Hooks must not call BeginFrame or Reset. A hook whose subscription ends while the hooks
   // run is not called afterwards; one added then first runs in the next BeginFrame.
   Subscription AddFrameHook(std::function<void()> hook);
+  // Calls tap with every event BeginFrame takes from the queue, in the order they take effect:
+  // those queued before the frame, then those the frame hooks inject, then the ReleaseAll that
+  // BeginFrame makes itself when releases were lost to a full queue. The event has its time stamp
+  // and has not changed the state yet; it may be one that Input goes on to refuse (an up without
+  // a down), so replaying the tapped events replays the frame. A recorder's seam: taps must not
+  // inject, nor call BeginFrame or Reset. Same dispatch rule as the frame hooks.
+  Subscription AddEventTap(std::function<void(const InputEvent&)> tap);
   // Forgets every pointer, key and queued event (scene tools and tests). Connected pads stay
   // connected, with their buttons and axes let go: SDL announces a pad only once, so forgetting it
   // would lose a controller that is still plugged in until it is re-plugged.

@@ -76,6 +76,10 @@ class PreferenceStore {
   // already holds is not a change.
   void SetInt(std::string_view key, int value);
   bool HasKey(std::string_view key) const;
+  // Every value the store holds (in memory, flushed or not), sorted by key byte for byte; rows it
+  // cannot read are not among them. Valid until the next change to the store.
+  using ValueMap = std::map<std::string, int, std::less<>>;
+  const ValueMap& values() const { return m_values; }
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
@@ -97,8 +101,6 @@ class PreferenceStore {
 
  private:
   PreferenceStore();
-
-  using ValueMap = std::map<std::string, int, std::less<>>;
 
   std::filesystem::path m_path;
   std::unique_ptr<detail::PreferenceDatabase> m_database;

@@ -53,6 +53,17 @@ TEST_F(PreferenceStoreTest, MemoryStoreKeepsValuesWithoutAFile) {
   EXPECT_TRUE(LoggedLines().empty());
 }
 
+TEST_F(PreferenceStoreTest, ValuesListsWhatIsHeldNowSortedByteForByte) {
+  auto store = PreferenceStore::InMemory();
+  store->SetInt("b", 2);
+  store->SetInt("\xC3\xA9", 3);  // "é": bytes above ASCII sort after every letter
+  store->SetInt("B", 1);
+  store->SetInt("gone", 9);
+  store->DeleteKey("gone");
+  std::vector<std::pair<std::string, int>> listed(store->values().begin(), store->values().end());
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, int>>{{"B", 1}, {"b", 2}, {"\xC3\xA9", 3}}));
+}
+
 TEST_F(PreferenceStoreTest, ValuesSurviveReopening) {
   const std::map<std::string, int> values = {
       {"CurrentLevel", 12}, {"CoinsAmount", 4031}, {"UsingVibrations", 1}, {"DamageLevel", 0},
@@ -78,6 +89,9 @@ TEST_F(PreferenceStoreTest, ValuesSurviveReopening) {
     EXPECT_EQ(reopened->GetInt(key, 777), value) << key;
   }
   EXPECT_EQ(reopened->GetInt("SetAtExit"), 99);
+  const std::map<std::string, int> listed(reopened->values().begin(), reopened->values().end());
+  const std::map<std::string, int> stored(expected.begin(), expected.end());
+  EXPECT_EQ(listed, stored) << "values() lists them all";
   EXPECT_FALSE(reopened->HasPendingChanges());
   EXPECT_TRUE(LoggedLines().empty());
 }
