@@ -7,6 +7,7 @@
 #include "engine/ui/graphics/Sprite.h"
 #include "engine/ui/graphics/Text.h"
 #include "game/ui/Confettis.h"
+#include "game/ui/LevelLabel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/VibrationButton.h"
 
@@ -56,4 +57,11 @@ void RegisterHudTypes() {
       .property("confettis", &Confettis::confettis)(FieldKind(), Authored(),
                                                     Help("empty: every particle system under the node"))
       .method("OnWinning", &Confettis::OnWinning);
+
+  DeclareComponent<LevelLabel, engine::Component>();
+  registration::class_<LevelLabel>(FullNameOf<LevelLabel>())
+      .property("text", &LevelLabel::text)(FieldKind(), Authored())
+      .property("prefix", &LevelLabel::prefix)(FieldKind(), Authored(),
+                                               Help("written before the level number"))
+      .method("Show", &LevelLabel::Show);
 }
