@@ -4,8 +4,10 @@
 #include "artkit/ArtModel.h"
 #include "artkit/ArtShowcase.h"
 #include "artkit/PaintedSprite.h"
+#include "artkit/PlayAlong.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflection/Registration.h"
+#include "engine/rendering/ParticleSystem.h"
 #include "engine/rendering/RenderingTypes.h"
 #include "engine/ui/UiTypes.h"
 
@@ -47,6 +49,11 @@ void RegisterArtKitTypes() {
       .property("pooledOneShot", &ArtEffect::pooledOneShot)(
           FieldKind(), Authored(), Help("plays on each activation, deactivates its node when done"));
   DeclareHandle<ArtEffect>();
+
+  DeclareComponent<PlayAlong, engine::Component>();
+  registration::class_<PlayAlong>(FullNameOf<PlayAlong>())
+      .property("leader", &PlayAlong::leader)(FieldKind(), Authored(), Help("the particle system to follow"));
+  DeclareHandle<PlayAlong>();
 
   DeclareComponent<ArtShowcase, engine::Component>();
   registration::class_<ArtShowcase>(FullNameOf<ArtShowcase>())

@@ -6,6 +6,7 @@
 #include "artkit/CharacterClips.h"
 #include "artkit/Effects.h"
 #include "artkit/MaterialLibrary.h"
+#include "artkit/PlayAlong.h"
 #include "artkit/Props.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/Skeleton.h"
@@ -117,9 +118,16 @@ bool ArtModel::Build() {
   } else if (model == "Coin") {
     AddMesh(*art, Props::Coin(), ArtMaterial::Coin);
   } else if (model == "Whirlwind") {
-    AddMesh(Child(*art, "Swirl"), Props::Whirlwind(), ArtMaterial::Whirlwind);
-    Effects::Whirlwind(Child(*art, "WhirlwindParticles").AddComponent<engine::ParticleSystem>());
-    Effects::WhiteField(Child(*art, "WhiteField").AddComponent<engine::ParticleSystem>());
+    // The game starts and stops the whirl's one system; the swirl mesh and the ground field
+    // follow it.
+    Node& swirl = Child(*art, "Swirl");
+    AddMesh(swirl, Props::Whirlwind(), ArtMaterial::Whirlwind);
+    auto& whirl = Child(*art, "WhirlwindParticles").AddComponent<engine::ParticleSystem>();
+    Effects::Whirlwind(whirl);
+    swirl.AddComponent<PlayAlong>().leader = &whirl;
+    Node& field = Child(*art, "WhiteField");
+    Effects::WhiteField(field.AddComponent<engine::ParticleSystem>());
+    field.AddComponent<PlayAlong>().leader = &whirl;
   } else if (model == "Confetti") {
     for (int i = 0; i < Effects::kConfettiColorCount; ++i)
       Effects::Confetti(Child(*art, "Confetti" + std::to_string(i)).AddComponent<engine::ParticleSystem>(),

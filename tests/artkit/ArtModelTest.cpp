@@ -262,5 +262,27 @@ TEST_F(ArtModelTest, ContentFindsTheComponentAndItsAuthoredFields) {
     EXPECT_TRUE(t.get_property(field).is_valid()) << field;
 }
 
+TEST_F(ArtModelTest, TheWhirlwindsSwirlAndGroundFieldShowOnlyWhileItsWhirlPlays) {
+  // The game starts and stops only the whirl; an idle player must not stand in a swirl.
+  Node& w = Place("Whirlwind");
+  Node* whirlNode = w.Find("Art/WhirlwindParticles");
+  Node* swirl = w.Find("Art/Swirl");
+  Node* field = w.Find("Art/WhiteField");
+  ASSERT_TRUE(whirlNode && swirl && field);
+  auto* whirl = whirlNode->GetComponent<engine::ParticleSystem>();
+  auto* ground = field->GetComponent<engine::ParticleSystem>();
+  auto shown = [&] { return swirl->GetComponent<engine::MeshRenderer>()->enabled(); };
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(ground->isPlaying());
+  whirl->Play();
+  engine.Step();
+  EXPECT_TRUE(shown());
+  EXPECT_TRUE(ground->isPlaying()) << "in the same frame as the whirl";
+  whirl->Stop();
+  engine.Step();
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(ground->isPlaying());
+}
+
 }  // namespace
 }  // namespace artkit_test

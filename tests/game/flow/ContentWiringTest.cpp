@@ -17,6 +17,7 @@
 #include "engine/ui/UiTypes.h"
 #include "engine/ui/graphics/Text.h"
 #include "game/GameFixture.h"
+#include "game/LevelFixture.h"
 #include "game/flow/Extensions.h"
 
 namespace {
@@ -55,13 +56,11 @@ class ContentWiring : public GameFixture {
   }
 };
 
-TEST_F(ContentWiring, TheLevelSceneOfTheBuildListWiresTheGamesEventsToTheGameManager) {
+class LevelWiring : public LevelFixture {};
+
+TEST_F(LevelWiring, TheLevelSceneOfTheBuildListWiresTheGamesEventsToTheGameManager) {
   // What the level shows (camera, light, models, HUD) is content too.
-  engine::RegisterRenderingTypes();
-  engine::RegisterAnimationTypes();
-  engine::RegisterUiTypes();
-  artkit::RegisterArtKitTypes();
-  Use(std::string(SPINFORGE_TEST_CONTENT_DIR));
+  Load();
   EXPECT_EQ(t.engine.scenes().activeSceneName(), "Level");
   ASSERT_NE(engine::Camera::main(), nullptr) << "the level needs a camera tagged MainCamera";
   EXPECT_NE(engine::Light::sun(), nullptr);
