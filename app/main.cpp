@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,8 +35,10 @@
 #include "engine/rendering/Screen.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/Sprite.h"
+#include "input/JoystickGestureDetection.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {
@@ -47,6 +50,20 @@ void FollowPictureSize(int width, int height) {
   engine::Screen::SetSize(width, height);
   engine::Screen::SetOrientation(width >= height ? engine::ScreenOrientation::LandscapeLeft
                                                  : engine::ScreenOrientation::Portrait);
+}
+
+// The first active joystick touch area of the world, with the joystick's radius (UI units), so
+// the keys reach full deflection exactly at the joystick's rim.
+std::optional<DesktopControls::Area> LevelJoystickArea(engine::World& world) {
+  using ZelvoGames::Internal::VirtualInput::JoystickGestureDetection;
+  using ZelvoGames::Internal::VirtualInput::JoystickInput;
+  const auto* area = world.FindFirstActive<JoystickGestureDetection>();
+  const auto* rect = area ? area->node().GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return std::nullopt;
+  JoystickInput value;
+  const auto* data = area->joystickData.Get();
+  const float radius = data && data->TryGetValue(value) && std::isfinite(value.radius) ? value.radius : 0.0f;
+  return DesktopControls::AreaOf(*rect, radius);
 }
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -256,10 +273,12 @@ int main(int argc, char** argv) {
       engine::Subscription input = engine::InstallInput(engine);
       // Keys and a pad steer through the joystick's touch area, as a finger would: a script's keys
       // too, so a scripted run without a window steers as it would in one.
-      // Until an area finder points them at the level's joystick touch area (SetAreaFinder, see
-      // DesktopControls.h), they use the fixed lower-left rectangle.
+      // The area is the level's joystick touch area, found anew each frame (a reload makes a new
+      // one); a scene without one leaves the fixed lower-left rectangle.
       std::unique_ptr<DesktopControls> controls =
           windowed || timeline ? std::make_unique<DesktopControls>() : nullptr;
+      if (controls)
+        controls->SetAreaFinder([&engine](int, int) { return LevelJoystickArea(engine.world()); });
       engine::UiDrawList ui;
       pipeline->SetUi(&ui, &engine::UiTextures::Find);
       auto draw = engine.AddPhaseCallback(engine::FramePhase::Draw, [&] {

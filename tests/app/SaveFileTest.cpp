@@ -125,7 +125,8 @@ TEST(SaveFile, AFullDiskAtStartKeepsTheSaveUntouchedAndTheGameRunsFromMemory) {
 
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("No space left on device"), std::string::npos) << r.output;
-  EXPECT_NE(r.output.find("the file is kept as it is; its 6 value(s) are loaded"), std::string::npos)
+  // The six bound keys and the vibration button's first-run mark.
+  EXPECT_NE(r.output.find("the file is kept as it is; its 7 value(s) are loaded"), std::string::npos)
       << r.output;
   EXPECT_NE(r.output.find("saves will not persist"), std::string::npos) << r.output;
   EXPECT_EQ(r.output.find(".corrupt-"), std::string::npos) << r.output;
