@@ -215,8 +215,14 @@ std::unique_ptr<NavMeshData> NavMeshBuilder::Build(const NavMeshGeometry& geomet
   params.walkableHeight = settings.agentHeight;
   params.walkableRadius = settings.agentRadius;
   params.walkableClimb = settings.agentClimb;
+  // Voxels put a floor's surface at the top of its cell, up to one cell height above the floor
+  // (a flat floor exactly one above): agents would float that high. The whole mesh is lowered by
+  // one cell, so a flat floor's mesh lies on it and a slope's within a cell below it.
+  for (int i = 0; i < detail->nverts; ++i) detail->verts[i * 3 + 1] -= ch;
   rcVcopy(params.bmin, mesh->bmin);
   rcVcopy(params.bmax, mesh->bmax);
+  params.bmin[1] -= ch;
+  params.bmax[1] -= ch;
   params.cs = cs;
   params.ch = ch;
   params.buildBvTree = true;

@@ -154,6 +154,16 @@ INSTANTIATE_TEST_SUITE_P(UpdatePosition, SelfMovingCharacter, ::testing::Bool(),
                            return std::string(tc.param ? "AgentWritesThePosition" : "CharacterMovesItself");
                          });
 
+TEST_F(Agents, AnAgentOnTheFlatGroundStandsOnItNotACellAboveIt) {
+  // Voxels put the floor's surface at the top of its cell (the cell height is half of the cell
+  // size, agentRadius / 2 by default): unlowered, the mesh would float a cell above the ground.
+  NavMeshAgent& agent = Spawn({-15, 0, -10});
+  t.Step(kFrame);
+  ASSERT_TRUE(agent.isOnNavMesh());
+  EXPECT_NEAR(agent.nextPosition().y, 0, 0.02f);
+  EXPECT_NEAR(agent.node().transform().position().y, 0, 0.02f);
+}
+
 TEST_F(Agents, WarpMovesOntoTheMeshOrChangesNothing) {
   NavMeshAgent& agent = Spawn({-15, 0, -10});
   ASSERT_TRUE(agent.SetDestination({15, 0, -10}));
