@@ -19,6 +19,7 @@
 #include "engine/rendering/UiDrawList.h"
 #include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/Sprite.h"
+#include "game/player/PlayerController.h"
 
 namespace {
 std::atomic<long long> g_allocations{0};
@@ -90,6 +91,11 @@ void BM_IdlePhaseFrame(benchmark::State& state) {
   Level& level = Shared();
   long long frame = 0;
   for (int i = 0; i < 120; ++i) Walk(level, frame++), level.engine.Step();
+  const PlayerController* player = PlayerController::Instance();
+  if (!player || (player->node().transform().position() - engine::Vec3{0, 0, -10}).Length() < 1) {
+    state.SkipWithError("the level did not load, or its player does not walk on the keys");
+    return;
+  }
   const long long before = g_allocations.load();
   for (auto _ : state) {
     Walk(level, frame++);
@@ -104,6 +110,8 @@ BENCHMARK(BM_IdlePhaseFrame)->Unit(benchmark::kMicrosecond);
 void BM_IdleFrameWithHudDrawList(benchmark::State& state) {
   Level& level = Shared();
   engine::UiDrawList ui;
+  for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D})
+    level.Key(key, false);
   for (int i = 0; i < 60; ++i) level.engine.Step(), engine::BuildUiDrawList(ui);
   const long long before = g_allocations.load();
   for (auto _ : state) {
@@ -115,6 +123,24 @@ void BM_IdleFrameWithHudDrawList(benchmark::State& state) {
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_IdleFrameWithHudDrawList)->Unit(benchmark::kMicrosecond);
+
+// The HUD's draw list alone, between frames where nothing it shows changes: no text is laid out
+// again and nothing is allocated (allocs/frame 0).
+void BM_HudDrawListWhenNothingChanges(benchmark::State& state) {
+  Level& level = Shared();
+  engine::UiDrawList ui;
+  for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D})
+    level.Key(key, false);
+  for (int i = 0; i < 60; ++i) level.engine.Step(), engine::BuildUiDrawList(ui);
+  const long long before = g_allocations.load();
+  for (auto _ : state) {
+    engine::BuildUiDrawList(ui);
+    benchmark::DoNotOptimize(ui);
+  }
+  state.counters["allocs/frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_HudDrawListWhenNothingChanges)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

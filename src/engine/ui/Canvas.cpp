@@ -124,13 +124,21 @@ RectTransform* Canvas::rectTransform() const {
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases(const World& world) {
   std::vector<Canvas*> out;
+  ActiveRootCanvases(world, out);
+  return out;
+}
+
+void Canvas::ActiveRootCanvases(const World& world, std::vector<Canvas*>& out) {
+  out.clear();
   const auto* enabled = world.FindState<EnabledCanvases>();
-  if (!enabled) return out;
+  if (!enabled) return;
   for (const auto& h : enabled->list)
     if (Canvas* c = h.Get(); c && c->enabledInTree() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
-  return out;
+  // A stable insertion sort: a scene has a handful of root canvases, and std::stable_sort would
+  // allocate a buffer every frame.
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j]->sortOrder < out[j - 1]->sortOrder; --j)
+      std::swap(out[j], out[j - 1]);
 }
 
 }  // namespace engine

@@ -112,6 +112,9 @@ class Canvas : public Component {
   // equal ones in the order they were enabled); world canvases included. Each world keeps its own
   // list, so canvases of another engine's world never appear.
   static std::vector<Canvas*> ActiveRootCanvases(const World& world);
+  // The same into out (cleared first), which keeps its capacity: a caller that keeps its vector
+  // from frame to frame allocates nothing once it is big enough.
+  static void ActiveRootCanvases(const World& world, std::vector<Canvas*>& out);
 
   void OnCreate() override;
   void OnEnabled() override;

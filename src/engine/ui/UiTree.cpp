@@ -97,7 +97,10 @@ struct Walker {
 
 void UiTree::UpdateLayout(World& world) {
   const Camera* camera = Camera::current();
-  for (Canvas* c : Canvas::ActiveRootCanvases(world)) {
+  // Kept from frame to frame so that a frame's walk allocates nothing (main thread only).
+  static std::vector<Canvas*> roots;
+  Canvas::ActiveRootCanvases(world, roots);
+  for (Canvas* c : roots) {
     if (camera && c->isWorldSpace() && c->faceCamera) c->FaceCamera(camera->transform().rotation());
     LayoutPass::RebuildSubtree(c->node());
   }
@@ -108,7 +111,9 @@ void UiTree::UpdateLayout() {
 }
 
 void UiTree::CollectVisible(const World& world, std::vector<UiElement>& out) {
-  for (Canvas* c : Canvas::ActiveRootCanvases(world)) {
+  static std::vector<Canvas*> roots;  // as in UpdateLayout
+  Canvas::ActiveRootCanvases(world, roots);
+  for (Canvas* c : roots) {
     Walker w{out, c, c->isWorldSpace()};
     w.Visit(c->node(), {}, {}, {}, {}, true);
   }
