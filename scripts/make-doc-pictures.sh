@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Renders the pictures in docs/images from scripted input (docs/images/scripts), each from a save
+# of its own made here, offscreen: the level at frame 60, the player running, and the shop after a
+# purchase with the size card maxed, in landscape and portrait. Needs a release build:
+#   cmake --preset release && cmake --build --preset release --target spinforge
+#   scripts/make-doc-pictures.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+game=build/release/app/spinforge
+scripts=docs/images/scripts
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A save with these key=value pairs, in the game's own format (see the README's Saves).
+save() {
+  local file="$work/$1.sqlite3"
+  shift
+  python3 - "$file" "$@" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("create table prefs(key TEXT PRIMARY KEY, value INTEGER NOT NULL)")
+for pair in sys.argv[2:]:
+    key, value = pair.split("=")
+    db.execute("insert into prefs values (?, ?)", (key, int(value)))
+db.commit()
+PY
+  echo "$file"
+}
+
+maxed="CoinsAmount=260 SizeLevel=29 DamageLevel=3 SpinSpeedLevel=1 CurrentLevel=2"
+env -u DISPLAY "$game" --frames 60 --screenshot docs/images/level.png --prefs "$(save level CoinsAmount=40)"
+env -u DISPLAY "$game" --input "$scripts/running.txt" --frames 40 --screenshot docs/images/running.png \
+  --prefs "$(save running CoinsAmount=40)"
+# shellcheck disable=SC2086
+env -u DISPLAY "$game" --input "$scripts/shop.txt" --frames 130 --screenshot docs/images/shop.png \
+  --prefs "$(save shop $maxed)"
+# shellcheck disable=SC2086
+env -u DISPLAY "$game" --input "$scripts/shop-portrait.txt" --frames 130 --width 720 --height 1280 \
+  --screenshot docs/images/shop-portrait.png --prefs "$(save portrait $maxed)"
