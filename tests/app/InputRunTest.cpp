@@ -113,6 +113,11 @@ TEST_F(InputRunTest, ARecordingOfAScriptedRunReplaysToTheSameStateAndStopsWhereI
   ASSERT_EQ(replayed.exitCode, 0) << replayed.output;
   EXPECT_EQ(Summary(replayed.output), Summary(played.output));
   EXPECT_EQ(Read(Path("rerec.txt")), recording);
+
+  // The keys walked the player: a run of as many frames without them ends elsewhere.
+  const RunResult still = Headless("still", "--frames 119");
+  ASSERT_EQ(still.exitCode, 0) << still.output;
+  EXPECT_NE(StateOf(Summary(still.output)), StateOf(Summary(played.output))) << still.output;
 }
 
 TEST_F(InputRunTest, ARecordingThatCannotBeWrittenIsSaidOnceAndTheRunGoesOnButDoesNotEndWell) {
