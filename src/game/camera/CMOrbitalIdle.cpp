@@ -27,7 +27,7 @@ void CMOrbitalIdle::OnCreate() {
         node().name(), found);
     return;
   }
-  if (_startOnAwake) StartOrbit();
+  if (_startWhenCreated) StartOrbit();
 }
 
 void CMOrbitalIdle::Update() {

@@ -1,6 +1,6 @@
 #pragma once
 // CMOrbitalIdle: makes an orbiting virtual camera circle slowly around its target. When created it
-// takes the camera's body as an orbital body (OrbitalTransposer); with _startOnAwake it puts the
+// takes the camera's body as an orbital body (OrbitalTransposer); with _startWhenCreated it puts the
 // orbit's heading at the axis maximum at once. Every frame it sets the heading's input to 0.05, so
 // the orbit turns steadily while the camera is live. StartOrbit (wired in content to the moment the
 // orbit should start) puts the heading at its maximum.
@@ -25,7 +25,7 @@ class CMOrbitalIdle : public engine::Component {
   static constexpr float kIdleAxisInput = 0.05f;
 
   // Authored.
-  bool _startOnAwake = false;
+  bool _startWhenCreated = false;
 
   void OnCreate() override;
   void Update() override;

@@ -29,7 +29,7 @@ void RegisterCameraTypes() {
 
   DeclareComponent<CMOrbitalIdle, engine::Component>();
   registration::class_<CMOrbitalIdle>(FullNameOf<CMOrbitalIdle>())
-      .property("_startOnAwake", &CMOrbitalIdle::_startOnAwake)(FieldKind(), Authored())
+      .property("_startWhenCreated", &CMOrbitalIdle::_startWhenCreated)(FieldKind(), Authored())
       .method("StartOrbit", &CMOrbitalIdle::StartOrbit);
 
   DeclareComponent<FollowTarget, engine::Component>();

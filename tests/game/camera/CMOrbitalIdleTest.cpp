@@ -17,7 +17,7 @@ namespace {
 class CMOrbitalIdleTest : public GameFixture {
  protected:
   // An orbit of the default axis (-180..180°, wrapping, 300°/s at input 1) round a target.
-  CMOrbitalIdle& LoadOrbit(bool startOnAwake) {
+  CMOrbitalIdle& LoadOrbit(bool startWhenCreated) {
     CMOrbitalIdle* idle = nullptr;
     t.LoadScene([&](engine::World& w) {
       engine::Node& target = w.CreateNode("Target");
@@ -25,14 +25,14 @@ class CMOrbitalIdleTest : public GameFixture {
       rig.AddComponent<engine::VirtualCamera>().follow = &target;
       orbital = &rig.AddComponent<engine::OrbitalTransposer>();
       idle = &rig.AddComponent<CMOrbitalIdle>();
-      idle->_startOnAwake = startOnAwake;
+      idle->_startWhenCreated = startWhenCreated;
     });
     return *idle;
   }
   engine::OrbitalTransposer* orbital = nullptr;
 };
 
-TEST_F(CMOrbitalIdleTest, StartingOnAwakePutsTheHeadingAtItsEndAndTheOrbitTurnsSteadily) {
+TEST_F(CMOrbitalIdleTest, StartingWhenCreatedPutsTheHeadingAtItsEndAndTheOrbitTurnsSteadily) {
   CMOrbitalIdle& idle = LoadOrbit(true);
   EXPECT_FLOAT_EQ(orbital->horizontalAxis.value, 180) << "when created";
   t.Frames(60);
@@ -42,7 +42,7 @@ TEST_F(CMOrbitalIdleTest, StartingOnAwakePutsTheHeadingAtItsEndAndTheOrbitTurnsS
   EXPECT_EQ(idle.orbital(), orbital);
 }
 
-TEST_F(CMOrbitalIdleTest, WithoutStartOnAwakeTheHeadingWaitsForStartOrbit) {
+TEST_F(CMOrbitalIdleTest, WithoutStartWhenCreatedTheHeadingWaitsForStartOrbit) {
   CMOrbitalIdle& idle = LoadOrbit(false);
   EXPECT_FLOAT_EQ(orbital->horizontalAxis.value, 0);
   t.Step();
@@ -69,7 +69,7 @@ TEST_P(OrbitOnABadRig, IsAConfigurationErrorLoggedOnceAndDoesNothing) {
     engine::Node& rig = w.CreateNode("Idle Camera");
     c.build(rig);
     idle = &rig.AddComponent<CMOrbitalIdle>();
-    idle->_startOnAwake = true;
+    idle->_startWhenCreated = true;
   });
   t.Frames(3);
   idle->StartOrbit();
