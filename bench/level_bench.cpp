@@ -87,6 +87,25 @@ void Walk(Level& level, long long frame) {
   level.Key(keys[step % 4], true);
 }
 
+// Runs frame once per iteration and reports the heap allocations per iteration.
+template <class F>
+void Measure(benchmark::State& state, F frame) {
+  const long long before = g_allocations.load();
+  for (auto _ : state) frame();
+  state.counters["allocs/frame"] =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+}
+
+// The level with every key let go and a second of frames (and draw lists) to come to rest.
+Level& StandingStill() {
+  Level& level = Shared();
+  for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D})
+    level.Key(key, false);
+  engine::UiDrawList ui;
+  for (int i = 0; i < 60; ++i) level.engine.Step(), engine::BuildUiDrawList(ui);
+  return level;
+}
+
 void BM_IdlePhaseFrame(benchmark::State& state) {
   Level& level = Shared();
   long long frame = 0;
@@ -96,49 +115,35 @@ void BM_IdlePhaseFrame(benchmark::State& state) {
     state.SkipWithError("the level did not load, or its player does not walk on the keys");
     return;
   }
-  const long long before = g_allocations.load();
-  for (auto _ : state) {
+  Measure(state, [&] {
     Walk(level, frame++);
     level.engine.Step();
-  }
-  state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  });
 }
 BENCHMARK(BM_IdlePhaseFrame)->Unit(benchmark::kMicrosecond);
 
 // Standing still: nothing the HUD shows changes, so building its draw list lays out no text.
 void BM_IdleFrameWithHudDrawList(benchmark::State& state) {
-  Level& level = Shared();
+  Level& level = StandingStill();
   engine::UiDrawList ui;
-  for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D})
-    level.Key(key, false);
-  for (int i = 0; i < 60; ++i) level.engine.Step(), engine::BuildUiDrawList(ui);
-  const long long before = g_allocations.load();
-  for (auto _ : state) {
+  Measure(state, [&] {
     level.engine.Step();
     engine::BuildUiDrawList(ui);
     benchmark::DoNotOptimize(ui);
-  }
-  state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  });
 }
 BENCHMARK(BM_IdleFrameWithHudDrawList)->Unit(benchmark::kMicrosecond);
 
 // The HUD's draw list alone, between frames where nothing it shows changes: no text is laid out
 // again and nothing is allocated (allocs/frame 0).
 void BM_HudDrawListWhenNothingChanges(benchmark::State& state) {
-  Level& level = Shared();
+  StandingStill();
   engine::UiDrawList ui;
-  for (engine::Key key : {engine::Key::W, engine::Key::A, engine::Key::S, engine::Key::D})
-    level.Key(key, false);
-  for (int i = 0; i < 60; ++i) level.engine.Step(), engine::BuildUiDrawList(ui);
-  const long long before = g_allocations.load();
-  for (auto _ : state) {
+  engine::BuildUiDrawList(ui);
+  Measure(state, [&] {
     engine::BuildUiDrawList(ui);
     benchmark::DoNotOptimize(ui);
-  }
-  state.counters["allocs/frame"] =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  });
 }
 BENCHMARK(BM_HudDrawListWhenNothingChanges)->Unit(benchmark::kMicrosecond);
 
