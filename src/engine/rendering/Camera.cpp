@@ -35,6 +35,7 @@ float SafeDepth(float z) {
 Camera::Camera(const Camera& other)
     : Component(other),
       m_fieldOfView(other.m_fieldOfView),
+      m_minHorizontalFieldOfView(other.m_minHorizontalFieldOfView),
       m_near(other.m_near),
       m_far(other.m_far),
       m_clearFlags(other.m_clearFlags),
@@ -47,6 +48,11 @@ Camera::~Camera() = default;
 void Camera::SetFieldOfView(float degrees) {
   if (!Usable(*this, "field of view", degrees, "degrees")) return;
   m_fieldOfView = std::clamp(degrees, kMinFieldOfView, kMaxFieldOfView);
+}
+
+void Camera::SetMinHorizontalFieldOfView(float degrees) {
+  if (!Usable(*this, "least horizontal field of view", degrees, "degrees")) return;
+  m_minHorizontalFieldOfView = std::clamp(degrees, 0.0f, 170.0f);
 }
 
 void Camera::SetNearClipPlane(float metres) {
@@ -133,8 +139,16 @@ void Camera::OnDisabled() {
   m_listed.Leave();
 }
 
+float Camera::effectiveFieldOfView() const {
+  if (m_minHorizontalFieldOfView <= 0) return m_fieldOfView;
+  // tan(v / 2) = tan(h / 2) / aspect: the vertical angle that shows h across this picture.
+  const float wanted =
+      2.0f * std::atan(std::tan(m_minHorizontalFieldOfView * kDegToRad * 0.5f) / aspect()) / kDegToRad;
+  return std::clamp(std::max(m_fieldOfView, wanted), kMinFieldOfView, kMaxFieldOfView);
+}
+
 float Camera::TanHalfVertical() const {
-  return std::tan(m_fieldOfView * kDegToRad * 0.5f);
+  return std::tan(effectiveFieldOfView() * kDegToRad * 0.5f);
 }
 
 Mat4 Camera::worldToCameraMatrix() const {
@@ -142,7 +156,7 @@ Mat4 Camera::worldToCameraMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix() const {
-  return Mat4::Perspective(m_fieldOfView, aspect(), m_near, m_far);
+  return Mat4::Perspective(effectiveFieldOfView(), aspect(), m_near, m_far);
 }
 
 Vec3 Camera::WorldToViewportPoint(Vec3 world) const {

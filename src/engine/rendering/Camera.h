@@ -56,6 +56,15 @@ class Camera final : public Component {
   // Vertical field of view in degrees, clamped to [kMinFieldOfView, kMaxFieldOfView].
   float fieldOfView() const { return m_fieldOfView; }
   void SetFieldOfView(float degrees);
+  // The least horizontal field of view in degrees, 0 (the default) for none: on a picture so
+  // narrow (a phone held upright) that the vertical field of view would show less than this
+  // across, the camera widens its vertical field of view until it does, so a portrait screen sees
+  // as much of the ground beside the player as it needs. Clamped to [0, 170].
+  float minHorizontalFieldOfView() const { return m_minHorizontalFieldOfView; }
+  void SetMinHorizontalFieldOfView(float degrees);
+  // The vertical field of view the camera draws and casts rays with: fieldOfView, or wider as
+  // minHorizontalFieldOfView asks for this picture's aspect; at most kMaxFieldOfView.
+  float effectiveFieldOfView() const;
   // Clip distances in metres. near is at least kMinNearClip; far is kept beyond near.
   float nearClipPlane() const { return m_near; }
   void SetNearClipPlane(float metres);
@@ -122,6 +131,7 @@ class Camera final : public Component {
   float TanHalfVertical() const;
 
   float m_fieldOfView = 60.0f;
+  float m_minHorizontalFieldOfView = 0.0f;
   float m_near = 0.3f;
   float m_far = 1000.0f;
   CameraClearFlags m_clearFlags = CameraClearFlags::Skybox;

@@ -36,6 +36,10 @@ void RegisterRenderingTypes() {
       .property("fieldOfView", &Camera::fieldOfView, &Camera::SetFieldOfView)(
           PropertyKind(), Authored(), Range(Camera::kMinFieldOfView, Camera::kMaxFieldOfView),
           Help("vertical, degrees"))
+      .property("minHorizontalFieldOfView", &Camera::minHorizontalFieldOfView,
+                &Camera::SetMinHorizontalFieldOfView)(
+          PropertyKind(), Authored(), Range(0, 170),
+          Help("degrees; 0: none. Widens the view of narrow pictures"))
       .property("nearClipPlane", &Camera::nearClipPlane, &Camera::SetNearClipPlane)(
           PropertyKind(), Authored(), Help("metres"))
       .property("farClipPlane", &Camera::farClipPlane, &Camera::SetFarClipPlane)(PropertyKind(), Authored(),

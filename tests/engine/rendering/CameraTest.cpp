@@ -80,6 +80,25 @@ TEST_F(CameraTest, ViewportCornersMatchFieldOfViewAndAspect) {
   EXPECT_LT(cam.WorldToViewportPoint({0, 0, -10}).z, 0);  // behind
 }
 
+TEST_F(CameraTest, ALeastHorizontalFieldOfViewWidensOnlyPicturesTooNarrowForIt) {
+  constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+  // Vertical 52°; at least 60° across. Landscape 1280×720 already shows 2·atan(tan 26° · 16/9)
+  // = 82° across and keeps 52°; portrait 720×1280 would show 31°, so it widens to
+  // 2·atan(tan 30° · 16/9) = 91.6° vertically, and the rays and the matrix agree with it.
+  Camera& cam = MakeCamera("cam");
+  cam.SetFieldOfView(52);
+  cam.SetMinHorizontalFieldOfView(60);
+  EXPECT_FLOAT_EQ(cam.effectiveFieldOfView(), 52);
+  Screen::SetSize(720, 1280);
+  const float expected = 2 * std::atan(std::tan(30 * kDegToRad) * 1280.0f / 720.0f) / kDegToRad;
+  EXPECT_NEAR(cam.effectiveFieldOfView(), expected, 1e-3f);
+  // The picture's right edge at depth 10 is 10 · tan 30° to the side: 60° across.
+  EXPECT_NEAR(cam.ViewportToWorldPoint({1, 0.5f, 10}).x, 10 * std::tan(30 * kDegToRad), 1e-3f);
+  EXPECT_FLOAT_EQ(cam.fieldOfView(), 52) << "the authored lens is kept";
+  cam.SetMinHorizontalFieldOfView(0);
+  EXPECT_FLOAT_EQ(cam.effectiveFieldOfView(), 52);
+}
+
 TEST_F(CameraTest, RayThroughScreenCentreIsForward) {
   Camera& cam = MakeCamera("cam", {1, 2, 3}, {15, 70, 0});
   Ray ray = cam.ScreenPointToRay({640, 360, 0});
