@@ -5,7 +5,7 @@
 //
 //   LevelFixture::Load();            // in a case: registers every type, loads the level
 //   Press({640, 360}); Frames(10); Release({640, 360});
-//   HoldKey(engine::Key::W, 30);     // steer with the keys for 30 frames
+//   TapOn(*buyButton);               // a finger on a HUD element
 
 #include <gtest/gtest.h>
 
@@ -25,6 +25,7 @@
 #include "engine/ui/graphics/Sprite.h"
 #include "engine/vcam/VcamTypes.h"
 #include "game/GameFixture.h"
+#include "support/InjectInput.h"
 
 class LevelFixture : public GameFixture {
  protected:
@@ -59,25 +60,15 @@ class LevelFixture : public GameFixture {
 
   void Frames(int n) { t.Frames(n); }
 
-  // Pointer events in screen pixels, lower-left origin (as engine::Input has them).
-  static void Pointer(engine::InputEvent::Type type, engine::Vec2 at, int finger = -1) {
-    engine::InputEvent e;
-    e.type = type;
-    e.position = at;
-    if (finger >= 0) {
-      e.kind = engine::PointerKind::Touch;
-      e.pointerId = finger;
-    }
-    engine::Input::Instance().Inject(e);
-  }
+  // A finger's events in screen pixels, lower-left origin (as engine::Input has them).
   static void Press(engine::Vec2 at, int finger = 0) {
-    Pointer(engine::InputEvent::Type::PointerDown, at, finger);
+    testing_support::InjectTouch(engine::InputEvent::Type::PointerDown, at, finger);
   }
   static void Move(engine::Vec2 at, int finger = 0) {
-    Pointer(engine::InputEvent::Type::PointerMove, at, finger);
+    testing_support::InjectTouch(engine::InputEvent::Type::PointerMove, at, finger);
   }
   static void Release(engine::Vec2 at, int finger = 0) {
-    Pointer(engine::InputEvent::Type::PointerUp, at, finger);
+    testing_support::InjectTouch(engine::InputEvent::Type::PointerUp, at, finger);
   }
   // A tap: down, one frame, up, one frame.
   void Tap(engine::Vec2 at) {
@@ -86,13 +77,8 @@ class LevelFixture : public GameFixture {
     Release(at);
     Frames(1);
   }
-
-  static void Key(engine::Key key, bool down) {
-    engine::InputEvent e;
-    e.type = down ? engine::InputEvent::Type::KeyDown : engine::InputEvent::Type::KeyUp;
-    e.key = key;
-    engine::Input::Instance().Inject(e);
-  }
+  // A tap in the middle of a HUD element.
+  void TapOn(const engine::Node& element) { Tap(testing_support::CentreOnScreen(element)); }
 
   engine::Subscription input;
 };

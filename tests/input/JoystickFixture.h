@@ -30,6 +30,7 @@
 #include "input/JoystickData.h"
 #include "input/JoystickInput.h"
 #include "input/TwoAxisGestureDetection.h"
+#include "support/InjectInput.h"
 #include "support/TestEngine.h"
 
 namespace input_test {
@@ -84,13 +85,8 @@ class InputTest : public ::testing::Test {
   }
 
   // One finger event at a point of the screen; Down, Move and Up below then run one frame.
-  void Send(engine::InputEvent::Type type, Vec2 screen, int finger = 0) {
-    engine::InputEvent e;
-    e.type = type;
-    e.kind = engine::PointerKind::Touch;
-    e.pointerId = finger;
-    e.position = screen;
-    engine::Input::Instance().Inject(e);
+  static void Send(engine::InputEvent::Type type, Vec2 screen, int finger = 0) {
+    testing_support::InjectTouch(type, screen, finger);
   }
 
   testing_support::TestEngine t;

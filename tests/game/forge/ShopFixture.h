@@ -18,6 +18,7 @@
 #include "game/GameFixture.h"
 #include "game/forge/Forge.h"
 #include "game/forge/ForgeBuyButton.h"
+#include "support/InjectInput.h"
 
 class ShopFixture : public GameFixture {
  protected:
@@ -77,18 +78,10 @@ class ShopFixture : public GameFixture {
   }
 
   // The centre of a UI element, screen pixels.
-  static engine::Vec2 CentreOf(const engine::Node& node) {
-    const auto corners = node.GetComponent<engine::RectTransform>()->worldCorners();
-    return {(corners[0].x + corners[2].x) / 2, (corners[0].y + corners[2].y) / 2};
-  }
+  static engine::Vec2 CentreOf(const engine::Node& node) { return testing_support::CentreOnScreen(node); }
 
-  void Touch(engine::InputEvent::Type type, engine::Vec2 at, int finger = 0) {
-    engine::InputEvent e;
-    e.type = type;
-    e.kind = engine::PointerKind::Touch;
-    e.pointerId = finger;
-    e.position = at;
-    engine::Input::Instance().Inject(e);
+  static void Touch(engine::InputEvent::Type type, engine::Vec2 at, int finger = 0) {
+    testing_support::InjectTouch(type, at, finger);
   }
   // A finger pressing and lifting on the element, a frame each.
   void Tap(const engine::Node& node) {

@@ -63,15 +63,19 @@ class IdlePhase : public LevelFixture {
     Release(kCentre + direction * kRadius);
     Frames(1);
   }
-  // Taps the middle of a HUD element (screen-space canvas: its corners are pixels).
-  void TapOn(engine::Node& element) {
-    const std::array<Vec3, 4> c = element.GetComponent<engine::RectTransform>()->worldCorners();
-    Tap({(c[0].x + c[2].x) / 2, (c[0].y + c[2].y) / 2});
-  }
   void WalkIntoTheShop() {
     Steer({0, 1}, 60);  // up the screen, towards the Forge, for a second
     Frames(30);         // the slide takes 0.35 s
     ASSERT_NEAR(ShopY(), 24, 0.5) << "the shop is open; the player stands at " << PlayerAt().ToString();
+  }
+  // A kinematic ball of 0.5 m on layer, offset from the player.
+  engine::Node& BodyNearThePlayer(int layer, Vec3 offset) {
+    engine::Node& body = t.world().CreateNode("Body");
+    body.SetLayer(layer);
+    body.transform().SetPosition(PlayerAt() + offset);
+    body.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
+    body.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+    return body;
   }
   JoystickInput Stick() {
     JoystickInput j;
@@ -222,11 +226,7 @@ TEST_F(IdlePhase, AnEnemyWithinTenMetresMakesThePlayerSpinUntilAboutASecondAfter
   Load();
   Frames(2);
   // A stand-in enemy: a body on layer 8, the layer the player's check sweeps.
-  engine::Node& enemy = t.world().CreateNode("Stand-in Enemy");
-  enemy.SetLayer(8);
-  enemy.transform().SetPosition(PlayerAt() + Vec3{3, 0, 4});
-  enemy.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-  enemy.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+  engine::Node& enemy = BodyNearThePlayer(8, {3, 0, 4});
   Frames(15);  // a check every 0.2 s
   EXPECT_TRUE(Player().isSpinning);
   EXPECT_TRUE(Player().hammer->isRotating);
@@ -247,11 +247,7 @@ TEST_F(IdlePhase, AnEnemyWithinTenMetresMakesThePlayerSpinUntilAboutASecondAfter
 TEST_F(IdlePhase, ABodyOnAnotherLayerNearThePlayerDoesNotMakeItSpin) {
   Load();
   Frames(2);
-  engine::Node& other = t.world().CreateNode("Dead Enemy");
-  other.SetLayer(10);
-  other.transform().SetPosition(PlayerAt() + Vec3{2, 0, 0});
-  other.AddComponent<engine::SphereCollider>().SetRadius(0.5f);
-  other.AddComponent<engine::Rigidbody>().SetIsKinematic(true);
+  BodyNearThePlayer(10, {2, 0, 0});  // a dead enemy's layer
   Frames(30);
   EXPECT_FALSE(Player().isSpinning);
 }
