@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <stdexcept>
 #include <string>
 
 #include "databank/core/DataProvider.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/rendering/Camera.h"
 #include "engine/rendering/ParticleSystem.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/ui/RectTransform.h"
@@ -44,9 +46,10 @@ class IdlePhase : public LevelFixture {
     return *p;
   }
   Vec3 PlayerAt() { return Player().node().transform().position(); }
+  // The first active node of that name; a missing one ends the case (nothing to look at).
   engine::Node& Named(std::string_view name) {
     engine::Node* n = t.world().FindNode(name);
-    EXPECT_NE(n, nullptr) << name;
+    if (!n) throw std::runtime_error("the level has no active node named " + std::string(name));
     return *n;
   }
   float ShopY() { return Named("Shop Panel").GetComponent<engine::RectTransform>()->anchoredPosition().y; }
@@ -262,5 +265,44 @@ TEST_F(IdlePhase, WalkingOverACoinPutsItInThePurseOnce) {
   EXPECT_EQ(t.world().FindNode("Coin 1"), nullptr);
   EXPECT_EQ(Named("Coins Text").GetComponent<engine::Text>()->text, "41");
 }
+
+struct Picture {
+  const char* name;
+  int width, height;
+};
+
+class OnEveryScreen : public IdlePhase, public ::testing::WithParamInterface<Picture> {
+ protected:
+  // The element's box on screen: lower-left and upper-right corners, pixels.
+  std::pair<Vec2, Vec2> Box(std::string_view name) {
+    const auto c = Named(name).GetComponent<engine::RectTransform>()->worldCorners();
+    return {{c[0].x, c[0].y}, {c[2].x, c[2].y}};
+  }
+  void ExpectOnScreen(std::string_view name) {
+    const auto [low, high] = Box(name);
+    const Picture& p = GetParam();
+    EXPECT_TRUE(low.x >= 0 && low.y >= 0 && high.x <= p.width && high.y <= p.height)
+        << name << " spans " << low.ToString() << " to " << high.ToString();
+  }
+};
+
+TEST_P(OnEveryScreen, TheHudsTopRowAndTheOpenShopFitTheScreenWithoutOverlapping) {
+  Load(GetParam().width, GetParam().height);
+  Frames(2);
+  for (const char* name : {"Vibration Button", "Level Banner", "Purse"}) ExpectOnScreen(name);
+  const auto vibration = Box("Vibration Button"), level = Box("Level Banner"), purse = Box("Purse");
+  EXPECT_LT(vibration.second.x, level.first.x) << "the switch is left of the level";
+  EXPECT_LT(level.second.x, purse.first.x) << "the level is left of the purse";
+  WalkIntoTheShop();
+  for (const char* name : {"Shop Panel", "Damage Card", "Size Card", "Spin Speed Card"}) ExpectOnScreen(name);
+  // The player's middle, a metre up, on screen.
+  const Vec3 player = engine::Camera::main()->WorldToScreenPoint(PlayerAt() + Vec3{0, 1, 0});
+  EXPECT_GT(player.y, Box("Shop Panel").second.y) << "the player stands above the open shop";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OnEveryScreen,
+                         ::testing::Values(Picture{"landscape 1280 by 720", 1280, 720},
+                                           Picture{"portrait 720 by 1280", 720, 1280}),
+                         testing_support::NamedBy<&Picture::name>());
 
 }  // namespace
