@@ -3,16 +3,16 @@
 // run without one given --input). It owns a DesktopJoystick (WASD, arrow keys, a pad's left
 // stick) and keeps its touch area where the on-screen joystick's area is.
 //
-// Where that is comes from the area finder when one is set (the seam for the level's own joystick
-// touch area: a UI rectangle the game lays out), else from a fixed rectangle on the lower left of
-// the picture: the left 40% of the width and the lower 55% of the height, with a radius of 12% of
-// the shorter side.
+// Where that is comes from the area finder when one is set (the program points it at the level's
+// own joystick touch area, see LevelJoystickArea in main.cpp), else from a fixed rectangle on the
+// lower left of the picture: the left 40% of the width and the lower 55% of the height, with a
+// radius of 12% of the shorter side.
 //
 //   DesktopControls controls;
 //   controls.SetAreaFinder([&world](int, int) -> std::optional<DesktopControls::Area> {
-//     const auto* area = world.FindFirstActive<TheJoystickTouchArea>();   // the game's component
+//     const auto* area = world.FindFirstActive<JoystickGestureDetection>();
 //     if (!area) return std::nullopt;
-//     return DesktopControls::AreaOf(*area->node().GetComponent<engine::RectTransform>());
+//     return DesktopControls::AreaOf(*area->node().GetComponent<engine::RectTransform>(), radius);
 //   });
 //   controls.Fit(pictureWidth, pictureHeight);   // each frame, before Step
 //
