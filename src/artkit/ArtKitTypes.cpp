@@ -2,7 +2,6 @@
 
 #include "artkit/ArtEffect.h"
 #include "artkit/ArtModel.h"
-#include "artkit/ArtShowcase.h"
 #include "artkit/PaintedSprite.h"
 #include "artkit/PlayAlong.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -54,18 +53,6 @@ void RegisterArtKitTypes() {
   registration::class_<PlayAlong>(FullNameOf<PlayAlong>())
       .property("leader", &PlayAlong::leader)(FieldKind(), Authored(), Help("the particle system to follow"));
   DeclareHandle<PlayAlong>();
-
-  DeclareComponent<ArtShowcase, engine::Component>();
-  registration::class_<ArtShowcase>(FullNameOf<ArtShowcase>())
-      .property("velocity", &ArtShowcase::velocity)(FieldKind(), Authored(),
-                                                    Help("animator Velocity: player 0..1, enemies m/s"))
-      .property("spinning", &ArtShowcase::spinning)(FieldKind(), Authored())
-      .property("turnSpeed", &ArtShowcase::turnSpeed)(FieldKind(), Authored(), Help("degrees per second"))
-      .property("marchTarget", &ArtShowcase::marchTarget)(FieldKind(), Authored())
-      .property("marchSpeed", &ArtShowcase::marchSpeed)(FieldKind(), Authored(), Range(0, 50),
-                                                        Help("metres per second"))
-      .property("stopDistance", &ArtShowcase::stopDistance)(FieldKind(), Authored(), Help("metres"));
-  DeclareHandle<ArtShowcase>();
 
   registration::enumeration<PaintedShape>("Engine.ArtKit.PaintedShape")(
       rttr::value("Circle", PaintedShape::Circle), rttr::value("SoftCircle", PaintedShape::SoftCircle),
