@@ -31,6 +31,7 @@
 #include "input/JoystickInput.h"
 #include "input/TwoAxisGestureDetection.h"
 #include "support/InjectInput.h"
+#include "support/SourceFolder.h"
 #include "support/TestEngine.h"
 
 namespace input_test {
@@ -56,16 +57,9 @@ inline bool Near(Vec2 a, Vec2 b, float tolerance = kTolerance) {
   return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
 }
 
-// The fixture folder beside this header. A compiler cache that rewrites paths to be relative
-// leaves __FILE__ relative to the build folder, the parent of this binary's folder.
+// The fixture folder beside this header.
 inline std::filesystem::path FixtureRoot(const std::string& name) {
-  std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-  if (here.is_relative()) {
-    std::error_code ec;
-    std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) here = (binary.parent_path().parent_path() / here).lexically_normal();
-  }
-  return here / "fixtures" / name;
+  return testing_support::SourceFolderOf(__FILE__) / "fixtures" / name;
 }
 
 // A running engine with engine::Input installed and an 800×600 screen; nothing in the world yet.

@@ -12,20 +12,13 @@
 #include "engine/content/ContentError.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/core/Resources.h"
+#include "support/SourceFolder.h"
 
 namespace content_test {
 
-// The fixture folder beside this header. A compiler cache that rewrites paths to be relative
-// (ccache's base_dir) leaves __FILE__ relative to the build folder, which holds this binary's
-// folder (tests/), while ctest runs each test from that folder.
+// The fixture folder beside this header.
 inline std::filesystem::path FixtureRoot(const std::string& name) {
-  std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-  if (here.is_relative()) {
-    std::error_code ec;
-    std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) here = (binary.parent_path().parent_path() / here).lexically_normal();
-  }
-  return here / "fixtures" / name;
+  return testing_support::SourceFolderOf(__FILE__) / "fixtures" / name;
 }
 
 inline std::vector<std::string> Texts(const std::vector<engine::content::ContentError>& errors) {
