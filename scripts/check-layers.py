@@ -89,6 +89,7 @@ LAYERS = [
     ("simulation and drawing", ["engine_physics", "engine_navigation", "engine_rendering"]),
     ("on rendering", ["engine_animation", "engine_vcam", "engine_ui"]),
     ("on the UI", ["engine_tween"]),
+    ("on animation and physics", ["engine_slicing"]),
     ("above the engine", ["databank", "console", "artkit"]),
     ("shared game code", ["utilities", "input"]),
     ("the game", ["game"]),

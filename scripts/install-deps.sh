@@ -14,7 +14,7 @@ packages=(
   clang libclang-rt-14-dev clang-format python3
   librecast-dev
   fonts-dejavu-core libstb-dev
-  libgl-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
+  libglu1-mesa-dev libgl-dev libgles-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   xvfb xauth
 )
 
