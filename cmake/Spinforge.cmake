@@ -11,6 +11,13 @@ if(SPINFORGE_SANITIZE)
                                                      -fno-sanitize-recover=undefined)
   target_link_options(spinforge_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(SPINFORGE_TSAN)
+  if(SPINFORGE_SANITIZE)
+    message(FATAL_ERROR "SPINFORGE_TSAN and SPINFORGE_SANITIZE cannot be combined: use the tsan and asan presets apart")
+  endif()
+  target_compile_options(spinforge_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(spinforge_options INTERFACE -fsanitize=thread)
+endif()
 
 # spinforge_library(<name> <folder> [DEPS ...]): one library per source folder; headers are
 # included by their path under src/ (e.g. "engine/core/Node.h").

@@ -57,8 +57,11 @@ class World {
   // Deferred to the end of the frame; asking twice is harmless.
   void Destroy(Node& node);
   void Destroy(Component& component);
-  // Now, with hooks. For the engine itself (scene unload, shutdown) and tests.
+  // Now, with hooks. For the engine itself (scene unload, shutdown), tests, and a split that must
+  // leave a node's component list right at once (cutting a character in two). Never from inside
+  // one of the component's own hooks, nor while a physics step reports contacts.
   void DestroyImmediate(Node& node);
+  void DestroyImmediate(Component& component) { DestroyComponentNow(component); }
 
   // The world's own copy of a subsystem's state (the cameras it draws with, its physics world, its
   // canvases, its scene-wide singletons): made on first use, default-constructed, and destroyed with
