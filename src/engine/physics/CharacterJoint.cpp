@@ -82,6 +82,7 @@ void CharacterJoint::OnDisabled() {
 
 void CharacterJoint::RemapReferences(const ObjectRemap& remap) {
   remap.Apply(m_connectedBody);
+  remap.Apply(m_rest.partner);
 }
 
 void CharacterJoint::Changed() {

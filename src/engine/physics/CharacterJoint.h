@@ -20,7 +20,9 @@
 // until either body moves again (above 1 m/s or 3 rad/s), then return to the values set here.
 //
 // Every setting may change at any time and takes effect at once, keeping the rest pose; a new
-// connectedBody takes the pose at that moment as the new rest pose. Settings are data (content
+// connectedBody takes the pose at that moment as the new rest pose. A copy (Instantiate) keeps its
+// original's rest pose, so a ragdoll copied mid-fall (half of a cut body) keeps its limits where
+// they were instead of measuring them from the bent pose it was copied in. Settings are data (content
 // files, the console): a value that is not finite is logged, once per joint, setting and value, and
 // the setting keeps its value. Threading: main thread only.
 
@@ -93,7 +95,7 @@ class CharacterJoint final : public Component {
   float m_swing1Limit = 40.0f;
   float m_swing2Limit = 40.0f;
   bool m_enableCollision = false;
-  NotCopied<RestFrame> m_rest;
+  RestFrame m_rest;
   NotCopied<detail::JointRecord*> m_record;
 };
 

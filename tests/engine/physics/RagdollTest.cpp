@@ -224,6 +224,48 @@ TEST_P(JointLimits, LimbStopsAtItsLimit) {
       << "the joint holds the limb's root in place";
 }
 
+// A limb copied while it is held against a limit (half of a body cut mid-fall) keeps the limits of
+// its original: pushed on, it stays at the stop instead of turning as far again.
+TEST_F(PhysicsTest, ACopiedJointMeasuresItsLimitsFromTheOriginalsRestPose) {
+  engine::Physics::SetGravity({});
+  Node& pair = MakeNode("Pair", {});
+  Node& anchor = Box("Anchor", {0, 2, 0}, {0.3f, 0.3f, 0.3f}, BodyKind::Kinematic);
+  anchor.SetParent(&pair);
+  Node& limb = MakeNode("Limb", {0, 1.8f, 0});
+  limb.SetParent(&pair);
+  AddBody(limb, BodyKind::Dynamic);
+  auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
+  capsule.SetCenter({0, -0.3f, 0});
+  capsule.SetHeight(0.6f);
+  capsule.SetRadius(0.05f);
+  auto& joint = limb.AddComponent<engine::CharacterJoint>();
+  joint.SetConnectedBody(anchor.GetComponent<Rigidbody>());
+  joint.SetAxis(Vec3::Right());
+  joint.SetSwingAxis(Vec3::Forward());
+  joint.SetLowTwistLimit(-30);
+  joint.SetHighTwistLimit(60);
+  Steps(1);
+  auto twist = [](Node& n) {
+    const engine::Quat q = n.transform().rotation();
+    return 2.0f * std::atan2(q.x, q.w) * 180.0f / 3.14159265f;
+  };
+  auto push = [&](Node& n) {
+    for (int i = 0; i < 75; ++i) {
+      n.GetComponent<Rigidbody>()->AddTorque(Vec3::Right() * 2.0f);
+      Steps(1);
+    }
+  };
+  push(limb);
+  ASSERT_NEAR(twist(limb), 60.0f, 6.0f);
+  Node& copy = world().Instantiate(pair, {3, 0, 0}, {});
+  Node& copiedLimb = *copy.Find("Limb");
+  Steps(1);
+  ASSERT_TRUE(copiedLimb.GetComponent<engine::CharacterJoint>()->connected());
+  push(copiedLimb);
+  EXPECT_NEAR(twist(copiedLimb), 60.0f, 6.0f)
+      << "the copy measured its limits from the pose it was copied in";
+}
+
 INSTANTIATE_TEST_SUITE_P(Axes, JointLimits,
                          ::testing::Values(LimitCase{"TwistUpToHigh", {1, 0, 0}, 2, 60},
                                            LimitCase{"TwistDownToLow", {1, 0, 0}, -2, -30},

@@ -70,7 +70,7 @@ void JointSet::Remove(JointRecord& j) {
   CharacterJoint& joint = *j.component;
   Disconnect(j);
   *joint.m_record = nullptr;
-  joint.m_rest->recorded = false;
+  joint.m_rest.recorded = false;
   std::unique_ptr<JointRecord> dying;
   detail::EraseRecord(m_joints, j, dying);
 }
@@ -107,7 +107,7 @@ void JointSet::Connect(JointRecord& j) {
 
   const btTransform connectedNode =
       connected ? ToBt(WorldPoseOf(connected->component->node())) : btTransform::getIdentity();
-  CharacterJoint::RestFrame& rest = *joint.m_rest;
+  CharacterJoint::RestFrame& rest = joint.m_rest;
   if (!rest.recorded || !(rest.partner == Handle<Rigidbody>(connectedBody))) {
     rest.partner = connectedBody;
     const btTransform ownInConnected = connectedNode.inverse() * ToBt(ownPose);
