@@ -1,5 +1,6 @@
 #include "MeshChecks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -90,7 +91,10 @@ double Volume(const Soup& soup) {
     const Vec3 a = soup.corners[t], b = soup.corners[t + 1], c = soup.corners[t + 2];
     const Vec3 n = Cross(b - a, c - a);
     const float twiceArea = n.Length();
-    if (twiceArea < 1e-8f) continue;
+    // A tessellator joins points along a straight stretch of a loop with needles of no area, whose
+    // direction is rounding noise.
+    const float longest = std::max({(b - a).SqrLength(), (c - b).SqrLength(), (a - c).SqrLength()});
+    if (twiceArea < 1e-4f * longest) continue;
     if (Dot(n / twiceArea, facing) < 0.99f)
       return ::testing::AssertionFailure() << "a triangle at " << a.ToString() << " faces "
                                            << (n / twiceArea).ToString() << ", not " << facing.ToString();

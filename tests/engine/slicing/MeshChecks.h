@@ -32,7 +32,8 @@ Soup CapOf(const engine::MeshCutSide& side);
 double Area(const Soup& soup);
 // Signed: positive for a closed surface whose front faces outwards.
 double Volume(const Soup& soup);
-// Every triangle of the soup faces along `facing` (within a small angle); slivers are not judged.
+// Every triangle of the soup faces along `facing` (within a small angle); needles (collinear
+// corners) are not judged.
 ::testing::AssertionResult AllFace(const Soup& soup, Vec3 facing);
 // Every vertex's weights (side, cap and loops) are non-negative, index bones below boneCount and
 // sum to 1.

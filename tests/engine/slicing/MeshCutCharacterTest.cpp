@@ -1,9 +1,12 @@
 // Cutting the art kit's characters: every part of every kind, at rest and posed, through the
 // planes a blade takes (waist, chest, a slant, along an arm). Each half with its cap must be a
 // closed surface, the halves must share the input's surface and volume between them, caps must
-// face out of their halves and weights must stay sound.
+// face out of their halves and weights must stay sound. A cut gives the same bits every time, on
+// any thread.
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <thread>
 #include <tuple>
 
 #include "MeshChecks.h"
@@ -187,6 +190,50 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PosedCharacterCuts,
                          ::testing::Values(CharacterKind::Humanoid, CharacterKind::Brute, CharacterKind::Runner,
                                            CharacterKind::Boss),
                          [](const auto& tc) { return std::string(KindName(tc.param)); });
+
+template <class T>
+bool SameBits(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
+
+bool SameBits(const engine::SkinnedMeshData* a, const engine::SkinnedMeshData* b) {
+  if (!a || !b) return a == b;
+  return SameBits(a->vertices, b->vertices) && SameBits(a->normals, b->normals) &&
+         SameBits(a->boneWeights, b->boneWeights) && SameBits(a->triangles, b->triangles);
+}
+
+bool SameBits(const MeshCutResult& a, const MeshCutResult& b) {
+  if (a.cut != b.cut || a.skippedTriangles != b.skippedTriangles || a.openLoops != b.openLoops) return false;
+  for (auto [x, y] : {std::pair{&a.negative, &b.negative}, std::pair{&a.positive, &b.positive}}) {
+    if (!SameBits(x->skinned.get(), y->skinned.get()) || !SameBits(x->skinnedCap.get(), y->skinnedCap.get()))
+      return false;
+    if (x->edges.size() != y->edges.size()) return false;
+    for (std::size_t i = 0; i < x->edges.size(); ++i)
+      if (!SameBits(x->edges[i].vertices, y->edges[i].vertices) || !SameBits(x->edges[i].normals, y->edges[i].normals) ||
+          !SameBits(x->edges[i].boneWeights, y->edges[i].boneWeights))
+        return false;
+  }
+  return true;
+}
+
+TEST(MeshCut, GivesTheSameBitsEveryTimeOnAnyThread) {
+  MeshCutInput in;
+  in.skinned = Character::PartsOf(CharacterKind::Humanoid).front().mesh;
+  in.palette = RaisedArmPalette(CharacterKind::Humanoid);
+  in.plane = Plane::FromNormalAndPoint({1, 1, 0.3f}, {0, 1.1f, 0});
+  const MeshCutResult first = CutMesh(in);
+  ASSERT_TRUE(first.cut);
+  EXPECT_TRUE(SameBits(first, CutMesh(in)));
+  // Workers cut side by side: each call has its own tessellator and touches nothing shared.
+  std::vector<MeshCutResult> results(4);
+  std::vector<std::thread> workers;
+  for (MeshCutResult& r : results)
+    workers.emplace_back([&in, &r] {
+      for (int i = 0; i < 20; ++i) r = CutMesh(in);
+    });
+  for (std::thread& w : workers) w.join();
+  for (const MeshCutResult& r : results) EXPECT_TRUE(SameBits(first, r));
+}
 
 }  // namespace
 }  // namespace slicing_test
