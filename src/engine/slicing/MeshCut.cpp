@@ -50,9 +50,10 @@ Influences Mix(const std::array<const Influences*, N>& from, const std::array<fl
       merged[k].second += w;
     }
   }
-  std::sort(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(count), [](const auto& a, const auto& b) {
-    return a.second != b.second ? a.second > b.second : a.first < b.first;
-  });
+  std::sort(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(count),
+            [](const auto& a, const auto& b) {
+              return a.second != b.second ? a.second > b.second : a.first < b.first;
+            });
   count = std::min<std::size_t>(count, 4);
   float total = 0;
   for (std::size_t k = 0; k < count; ++k) total += merged[k].second;
@@ -137,10 +138,18 @@ class Cutter {
  private:
   bool OnPlane(int v) const { return v >= m_n || m_distance[static_cast<std::size_t>(v)] == 0.0f; }
   Vec3 Posed(int v) const { return v < m_n ? m_posed[static_cast<std::size_t>(v)] : Made(v).posed; }
-  Vec3 Position(int v) const { return v < m_n ? (*m_src.positions)[static_cast<std::size_t>(v)] : Made(v).position; }
-  Vec3 NormalOf(int v) const { return v < m_n ? (*m_src.normals)[static_cast<std::size_t>(v)] : Made(v).normal; }
-  Color ColorOf(int v) const { return v < m_n ? (*m_src.colors)[static_cast<std::size_t>(v)] : Made(v).color; }
-  Influences SkinOf(int v) const { return v < m_n ? m_src.SkinOf(static_cast<std::size_t>(v)) : Made(v).skin; }
+  Vec3 Position(int v) const {
+    return v < m_n ? (*m_src.positions)[static_cast<std::size_t>(v)] : Made(v).position;
+  }
+  Vec3 NormalOf(int v) const {
+    return v < m_n ? (*m_src.normals)[static_cast<std::size_t>(v)] : Made(v).normal;
+  }
+  Color ColorOf(int v) const {
+    return v < m_n ? (*m_src.colors)[static_cast<std::size_t>(v)] : Made(v).color;
+  }
+  Influences SkinOf(int v) const {
+    return v < m_n ? m_src.SkinOf(static_cast<std::size_t>(v)) : Made(v).skin;
+  }
   const MadeVertex& Made(int v) const { return m_made[static_cast<std::size_t>(v - m_n)]; }
 
   void Classify();
@@ -197,7 +206,8 @@ void Cutter::Classify() {
       for (std::size_t s = 0; s < 4; ++s) {
         const float w = skin.weights[s];
         if (!std::isfinite(w) || w < 0) bad = true;
-        if (w > 0 && (skin.bones[s] < 0 || static_cast<std::size_t>(skin.bones[s]) >= m_boneLimit)) bad = true;
+        if (w > 0 && (skin.bones[s] < 0 || static_cast<std::size_t>(skin.bones[s]) >= m_boneLimit))
+          bad = true;
       }
       if (posing && !bad) posed = PoseOf(p, skin);
       bad = bad || !Finite(posed);
@@ -335,8 +345,8 @@ void Cutter::BuildSide(int side, MeshCutSide& out) {
         mesh->boneWeights.push_back((*m_src.boneWeights)[static_cast<std::size_t>(v)]);
       } else {
         const Influences s = SkinOf(v);
-        mesh->boneWeights.push_back({s.bones[0], s.bones[1], s.bones[2], s.bones[3], s.weights[0], s.weights[1],
-                                     s.weights[2], s.weights[3]});
+        mesh->boneWeights.push_back({s.bones[0], s.bones[1], s.bones[2], s.bones[3], s.weights[0],
+                                     s.weights[1], s.weights[2], s.weights[3]});
       }
     }
     out.skinned = std::move(mesh);
@@ -397,7 +407,8 @@ double TwiceArea(const std::vector<CapTessellator::Point>& points, const std::ve
   return sum;
 }
 
-bool Inside(const std::vector<CapTessellator::Point>& points, const std::vector<int>& loop, CapTessellator::Point p) {
+bool Inside(const std::vector<CapTessellator::Point>& points, const std::vector<int>& loop,
+            CapTessellator::Point p) {
   bool in = false;
   for (std::size_t i = 0, j = loop.size() - 1; i < loop.size(); j = i++) {
     const auto& a = points[static_cast<std::size_t>(loop[i])];
@@ -411,7 +422,8 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
   const SideWork& work = m_sides[static_cast<std::size_t>(side)];
   if (work.planeEdges.empty()) return;
   LoopTracer tracer(kWeldDistance);
-  for (const auto& [a, b] : work.planeEdges) tracer.AddEdge(tracer.Weld(Posed(a), a), tracer.Weld(Posed(b), b));
+  for (const auto& [a, b] : work.planeEdges)
+    tracer.AddEdge(tracer.Weld(Posed(a), a), tracer.Weld(Posed(b), b));
   std::vector<std::vector<int>> loops;
   tracer.Trace(loops, result.openLoops);
   if (loops.empty()) return;
@@ -452,7 +464,8 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
   // Each hole belongs to the smallest outline around it; one with none around it (a mesh wound
   // inside out) is capped on its own, facing the right way all the same.
   for (int h : holes) {
-    const CapTessellator::Point probe = points[static_cast<std::size_t>(loops[static_cast<std::size_t>(h)][0])];
+    const CapTessellator::Point probe =
+        points[static_cast<std::size_t>(loops[static_cast<std::size_t>(h)][0])];
     int best = -1;
     for (int o : outlines)
       if (Inside(points, loops[static_cast<std::size_t>(o)], probe) &&
@@ -498,12 +511,14 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
     std::vector<int> combinedIndex(combined.size());
     std::vector<CapTessellator::Point> combinedPoints(combined.size());
     const auto pointOf = [&](int id) {
-      return id < static_cast<int>(points.size()) ? points[static_cast<std::size_t>(id)]
-                                                  : combinedPoints[static_cast<std::size_t>(id) - points.size()];
+      return id < static_cast<int>(points.size())
+                 ? points[static_cast<std::size_t>(id)]
+                 : combinedPoints[static_cast<std::size_t>(id) - points.size()];
     };
     const auto capOf = [&](int id) {
-      return id < static_cast<int>(points.size()) ? capVertexOf(id)
-                                                  : combinedIndex[static_cast<std::size_t>(id) - points.size()];
+      return id < static_cast<int>(points.size())
+                 ? capVertexOf(id)
+                 : combinedIndex[static_cast<std::size_t>(id) - points.size()];
     };
     for (std::size_t k = 0; k < combined.size(); ++k) {
       const CapTessellator::Combined& c = combined[k];
@@ -555,7 +570,8 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
       edge.normals.push_back(v.normal);
       if (m_skinned) {
         edge.boneWeights.push_back({v.skin.bones[0], v.skin.bones[1], v.skin.bones[2], v.skin.bones[3],
-                                    v.skin.weights[0], v.skin.weights[1], v.skin.weights[2], v.skin.weights[3]});
+                                    v.skin.weights[0], v.skin.weights[1], v.skin.weights[2],
+                                    v.skin.weights[3]});
       }
     }
   }
@@ -573,8 +589,9 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
     cap->triangles = std::move(capTriangles);
     cap->bindPoses = m_in.skinned->bindPoses;
     for (const MadeVertex& v : capVertices)
-      cap->boneWeights.push_back({v.skin.bones[0], v.skin.bones[1], v.skin.bones[2], v.skin.bones[3], v.skin.weights[0],
-                                  v.skin.weights[1], v.skin.weights[2], v.skin.weights[3]});
+      cap->boneWeights.push_back({v.skin.bones[0], v.skin.bones[1], v.skin.bones[2], v.skin.bones[3],
+                                  v.skin.weights[0], v.skin.weights[1], v.skin.weights[2],
+                                  v.skin.weights[3]});
     out.skinnedCap = std::move(cap);
     return;
   }

@@ -59,9 +59,9 @@ Soup SideAndCap(const engine::MeshCutSide& side) {
     const auto back = uses.find({edge.second, edge.first});
     const int reverse = back == uses.end() ? 0 : back->second;
     if (count != reverse)
-      return ::testing::AssertionFailure() << "an edge at a triangle with a corner at " << where[edge].ToString()
-                                           << " is used " << count << " time(s) one way and " << reverse
-                                           << " the other (" << uses.size() << " directed edges)";
+      return ::testing::AssertionFailure()
+             << "an edge at a triangle with a corner at " << where[edge].ToString() << " is used " << count
+             << " time(s) one way and " << reverse << " the other (" << uses.size() << " directed edges)";
   }
   return ::testing::AssertionSuccess();
 }
@@ -103,11 +103,14 @@ double Volume(const Soup& soup) {
 }
 
 namespace {
-::testing::AssertionResult Sound(const engine::BoneWeight& w, std::size_t boneCount, const char* where, std::size_t i) {
+::testing::AssertionResult Sound(const engine::BoneWeight& w, std::size_t boneCount, const char* where,
+                                 std::size_t i) {
   float sum = 0;
   for (int s = 0; s < 4; ++s) {
-    if (w.weight(s) < 0 || (w.weight(s) > 0 && (w.bone(s) < 0 || static_cast<std::size_t>(w.bone(s)) >= boneCount)))
-      return ::testing::AssertionFailure() << where << " vertex " << i << " has a bad influence in slot " << s;
+    if (w.weight(s) < 0 ||
+        (w.weight(s) > 0 && (w.bone(s) < 0 || static_cast<std::size_t>(w.bone(s)) >= boneCount)))
+      return ::testing::AssertionFailure()
+             << where << " vertex " << i << " has a bad influence in slot " << s;
     sum += w.weight(s);
   }
   if (std::fabs(sum - 1.0f) > 1e-5f)
@@ -120,10 +123,11 @@ namespace {
   for (const auto* mesh : {side.skinned.get(), side.skinnedCap.get()}) {
     if (!mesh) continue;
     if (mesh->boneWeights.size() != mesh->vertices.size())
-      return ::testing::AssertionFailure() << mesh->boneWeights.size() << " weights for " << mesh->vertices.size()
-                                           << " vertices";
+      return ::testing::AssertionFailure()
+             << mesh->boneWeights.size() << " weights for " << mesh->vertices.size() << " vertices";
     for (std::size_t i = 0; i < mesh->boneWeights.size(); ++i)
-      if (auto r = Sound(mesh->boneWeights[i], boneCount, mesh == side.skinned.get() ? "side" : "cap", i); !r) return r;
+      if (auto r = Sound(mesh->boneWeights[i], boneCount, mesh == side.skinned.get() ? "side" : "cap", i); !r)
+        return r;
   }
   for (const engine::CutEdge& edge : side.edges)
     for (std::size_t i = 0; i < edge.boneWeights.size(); ++i)

@@ -39,10 +39,14 @@ const PlaneCase kPlanes[] = {
 
 const char* KindName(CharacterKind kind) {
   switch (kind) {
-    case CharacterKind::Humanoid: return "Humanoid";
-    case CharacterKind::Brute: return "Brute";
-    case CharacterKind::Runner: return "Runner";
-    case CharacterKind::Boss: return "Boss";
+    case CharacterKind::Humanoid:
+      return "Humanoid";
+    case CharacterKind::Brute:
+      return "Brute";
+    case CharacterKind::Runner:
+      return "Runner";
+    case CharacterKind::Boss:
+      return "Boss";
   }
   return "?";
 }
@@ -66,7 +70,8 @@ std::vector<Mat4> RaisedArmPalette(CharacterKind kind) {
   const auto about = [](Vec3 pivot, engine::Quat turn) {
     return Mat4::Translation(pivot) * Mat4::Rotation(turn) * Mat4::Translation(-pivot);
   };
-  const int upper = BoneIndex("RightUpperArm"), lower = BoneIndex("RightLowerArm"), hand = BoneIndex("RightHand");
+  const int upper = BoneIndex("RightUpperArm"), lower = BoneIndex("RightLowerArm"),
+            hand = BoneIndex("RightHand");
   const Mat4 shoulder = about(rest[static_cast<std::size_t>(upper)], engine::Quat::AngleAxis(90, {0, 0, 1}));
   const Mat4 elbow = about(rest[static_cast<std::size_t>(lower)], engine::Quat::AngleAxis(30, {0, 1, 0}));
   palette[static_cast<std::size_t>(upper)] = shoulder;
@@ -81,7 +86,8 @@ Plane Scaled(const PlaneCase& c, CharacterKind kind) {
 }
 
 // Everything a sound cut of one part must satisfy; `label` names the part in failures.
-void ExpectSoundCut(const engine::SkinnedMeshData& input, const MeshCutResult& out, const std::string& label) {
+void ExpectSoundCut(const engine::SkinnedMeshData& input, const MeshCutResult& out,
+                    const std::string& label) {
   SCOPED_TRACE(label);
   EXPECT_EQ(out.skippedTriangles, 0u);
   EXPECT_EQ(out.openLoops, 0u);
@@ -147,7 +153,8 @@ TEST_P(PosedCharacterCuts, FollowThePoseNotTheBindShape) {
   const auto rest = Character::RestPositions(kind);
   const std::vector<Mat4> palette = RaisedArmPalette(kind);
   const Vec3 restHand = rest[static_cast<std::size_t>(BoneIndex("RightHand"))];
-  const Vec3 raisedHand = palette[static_cast<std::size_t>(BoneIndex("RightHand"))].MultiplyPoint3x4(restHand);
+  const Vec3 raisedHand =
+      palette[static_cast<std::size_t>(BoneIndex("RightHand"))].MultiplyPoint3x4(restHand);
   ASSERT_GT(raisedHand.x, restHand.x + 0.4f * k) << "the arm is not raised sideways";
   // Upright through the raised arm, well outside the hanging one: only the pose puts a part there.
   const Plane plane = Plane::FromNormalAndPoint({1, 0, 0}, {restHand.x + 0.3f * k, 0, 0});
@@ -172,7 +179,8 @@ TEST_P(PosedCharacterCuts, FollowThePoseNotTheBindShape) {
             << part.name << ": bone " << w.bone(s);
       }
     // Caps face out of their halves where they are drawn: their normals, posed, lie along the plane's.
-    for (const auto& [side, facing] : {std::pair{&out.negative, plane.normal}, std::pair{&out.positive, -plane.normal}}) {
+    for (const auto& [side, facing] :
+         {std::pair{&out.negative, plane.normal}, std::pair{&out.positive, -plane.normal}}) {
       const engine::SkinnedMeshData& cap = *side->skinnedCap;
       for (std::size_t v = 0; v < cap.vertices.size(); ++v) {
         const engine::BoneWeight& w = cap.boneWeights[v];
@@ -187,8 +195,8 @@ TEST_P(PosedCharacterCuts, FollowThePoseNotTheBindShape) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PosedCharacterCuts,
-                         ::testing::Values(CharacterKind::Humanoid, CharacterKind::Brute, CharacterKind::Runner,
-                                           CharacterKind::Boss),
+                         ::testing::Values(CharacterKind::Humanoid, CharacterKind::Brute,
+                                           CharacterKind::Runner, CharacterKind::Boss),
                          [](const auto& tc) { return std::string(KindName(tc.param)); });
 
 template <class T>
@@ -209,7 +217,8 @@ bool SameBits(const MeshCutResult& a, const MeshCutResult& b) {
       return false;
     if (x->edges.size() != y->edges.size()) return false;
     for (std::size_t i = 0; i < x->edges.size(); ++i)
-      if (!SameBits(x->edges[i].vertices, y->edges[i].vertices) || !SameBits(x->edges[i].normals, y->edges[i].normals) ||
+      if (!SameBits(x->edges[i].vertices, y->edges[i].vertices) ||
+          !SameBits(x->edges[i].normals, y->edges[i].normals) ||
           !SameBits(x->edges[i].boneWeights, y->edges[i].boneWeights))
         return false;
   }

@@ -51,11 +51,13 @@ MeshBuilder TubeBuilder() {
   for (int i = 0; i < kTubeSides; ++i) {
     const float mid = 2 * pi * (static_cast<float>(i) + 0.5f) / kTubeSides;
     const Vec3 radial{std::cos(mid), std::sin(mid), 0};
-    FacingQuad(b, ring(i, 0.3f, -0.2f), ring(i + 1, 0.3f, -0.2f), ring(i + 1, 0.3f, 0.2f), ring(i, 0.3f, 0.2f), radial);
-    FacingQuad(b, ring(i, 0.15f, -0.2f), ring(i + 1, 0.15f, -0.2f), ring(i + 1, 0.15f, 0.2f), ring(i, 0.15f, 0.2f),
-               -radial);
+    FacingQuad(b, ring(i, 0.3f, -0.2f), ring(i + 1, 0.3f, -0.2f), ring(i + 1, 0.3f, 0.2f),
+               ring(i, 0.3f, 0.2f), radial);
+    FacingQuad(b, ring(i, 0.15f, -0.2f), ring(i + 1, 0.15f, -0.2f), ring(i + 1, 0.15f, 0.2f),
+               ring(i, 0.15f, 0.2f), -radial);
     for (float z : {-0.2f, 0.2f})
-      FacingQuad(b, ring(i, 0.3f, z), ring(i + 1, 0.3f, z), ring(i + 1, 0.15f, z), ring(i, 0.15f, z), {0, 0, z});
+      FacingQuad(b, ring(i, 0.3f, z), ring(i + 1, 0.3f, z), ring(i + 1, 0.15f, z), ring(i, 0.15f, z),
+                 {0, 0, z});
   }
   return b;
 }
@@ -116,8 +118,8 @@ const std::vector<ShapeCase>& ShapeCases() {
       // Upright through two opposite vertical edges: a rectangle, the box's diagonal by its height.
       {"box through two opposite edges", BoxBuilder, At({kBox.z, 0, -kBox.x}, {}), Holder::Both, 1,
        std::hypot(kBox.x, kBox.z) * kBox.y},
-      {"box through three corners", BoxBuilder, Plane::FromPoints(kCornerA, kCornerB, kCornerC), Holder::Both, 1,
-       0.5 * Cross(kCornerB - kCornerA, kCornerC - kCornerA).Length()},
+      {"box through three corners", BoxBuilder, Plane::FromPoints(kCornerA, kCornerB, kCornerC), Holder::Both,
+       1, 0.5 * Cross(kCornerB - kCornerA, kCornerC - kCornerA).Length()},
       {"box just below its top face", BoxBuilder, At({0, 1, 0}, {0, kBox.y / 2 - 1e-4f, 0}), Holder::Both, 1,
        kBox.x * kBox.z},
       // Within kOnPlane of the top face counts as along it: the face backs onto the lower half.
@@ -134,11 +136,14 @@ const std::vector<ShapeCase>& ShapeCases() {
       // A regular polygon of n sides and radius r covers n r² sin(2 pi / n) / 2.
       {"tube across its axis", TubeBuilder, At({0, 0, 1}, {}), Holder::Both, 2,
        0.5 * kTubeSides * std::sin(2 * pi / kTubeSides) * (0.3 * 0.3 - 0.15 * 0.15)},
-      {"L outline", [] { return ExtrudedBuilder({{0, 0}, {0.3f, 0}, {0.3f, 0.2f}, {0.2f, 0.2f}, {0.2f, 0.3f}, {0, 0.3f}}); },
+      {"L outline",
+       [] {
+         return ExtrudedBuilder({{0, 0}, {0.3f, 0}, {0.3f, 0.2f}, {0.2f, 0.2f}, {0.2f, 0.3f}, {0, 0.3f}});
+       },
        At({0, 0, 1}, {}), Holder::Both, 1, 0.3 * 0.3 - 0.1 * 0.1},
       // Ten triangles from the centre, each with sides 0.2 and 0.08 at 36 degrees.
-      {"star outline", [] { return ExtrudedBuilder(StarOutline()); }, At({0, 0, -1}, {0, 0, 0.05f}), Holder::Both, 1,
-       10 * 0.5 * 0.2 * 0.08 * std::sin(pi / 5)},
+      {"star outline", [] { return ExtrudedBuilder(StarOutline()); }, At({0, 0, -1}, {0, 0, 0.05f}),
+       Holder::Both, 1, 10 * 0.5 * 0.2 * 0.08 * std::sin(pi / 5)},
       {"two overlapping boxes", TwoBoxesBuilder, At({0, 1, 0}, {}), Holder::Both, 2, 2 * kBox.x * kBox.z},
   };
   return cases;
@@ -225,7 +230,8 @@ TEST(MeshCut, SkipsBadTrianglesAndCutsTheRest) {
   const std::vector<BadData> cases{
       {"an index past the end", [](auto& m) { m.triangles[4] = static_cast<int>(m.vertices.size()); }, 1},
       {"a negative index", [](auto& m) { m.triangles[0] = -1; }, 1},
-      {"a position that is not a number", [](auto& m) { m.vertices[7].y = std::numeric_limits<float>::quiet_NaN(); }, 1},
+      {"a position that is not a number",
+       [](auto& m) { m.vertices[7].y = std::numeric_limits<float>::quiet_NaN(); }, 1},
       {"an infinite position", [](auto& m) { m.vertices[9].x = std::numeric_limits<float>::infinity(); }, 1},
       {"a bone past the palette", [](auto& m) { m.boneWeights[3] = {5, 0, 0, 0, 1, 0, 0, 0}; }, 1},
       {"a negative bone", [](auto& m) { m.boneWeights[3] = {-1, 0, 0, 0, 1, 0, 0, 0}; }, 1},
@@ -284,7 +290,8 @@ TEST(MeshCut, InterpolatesColoursAndSkinOfPlainMeshes) {
         EXPECT_NEAR(mesh->colors[v].r, r, 1e-5f);
         EXPECT_NEAR(mesh->colors[v].b, 1 - r, 1e-5f);
         EXPECT_EQ(mesh->colors[v].g, 0.5f);
-        const float second = mesh->skin[v].bones[0] == 1 ? mesh->skin[v].weights[0] : mesh->skin[v].weights[1];
+        const float second =
+            mesh->skin[v].bones[0] == 1 ? mesh->skin[v].weights[0] : mesh->skin[v].weights[1];
         EXPECT_NEAR(second, r, 1e-5f);
         EXPECT_NEAR(mesh->skin[v].weights[0] + mesh->skin[v].weights[1], 1.0f, 1e-6f);
       }

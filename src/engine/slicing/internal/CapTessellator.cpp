@@ -78,7 +78,8 @@ CapTessellator::~CapTessellator() {
   if (m_tess) gluDeleteTess(m_tess);
 }
 
-bool CapTessellator::Tessellate(const std::vector<Point>& points, const std::vector<const std::vector<int>*>& contours,
+bool CapTessellator::Tessellate(const std::vector<Point>& points,
+                                const std::vector<const std::vector<int>*>& contours,
                                 std::vector<int>& triangles, std::vector<Combined>& combined) {
   if (!m_tess) {
     m_tess = gluNewTess();

@@ -86,7 +86,8 @@ void LoopTracer::Trace(std::vector<std::vector<int>>& loops, std::size_t& openLo
   for (std::size_t v = 0; v < n; ++v) first[v + 1] += first[v];
   std::vector<int> targets(open.size());
   std::vector<int> cursor(first.begin(), first.end() - 1);
-  for (const Edge& e : open) targets[static_cast<std::size_t>(cursor[static_cast<std::size_t>(e.from)]++)] = e.to;
+  for (const Edge& e : open)
+    targets[static_cast<std::size_t>(cursor[static_cast<std::size_t>(e.from)]++)] = e.to;
   std::vector<int> nextOut(first.begin(), first.end() - 1);  // first unused outgoing edge
 
   std::vector<int> onPath(n, -1);  // position in the current path
