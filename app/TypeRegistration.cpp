@@ -8,6 +8,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/reflection/EngineTypes.h"
 #include "engine/rendering/RenderingTypes.h"
+#include "engine/slicing/SlicingTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "engine/vcam/VcamTypes.h"
@@ -21,6 +22,7 @@ void RegisterAllTypes() {
   engine::RegisterNavigationTypes();
   engine::RegisterRenderingTypes();
   engine::RegisterAnimationTypes();  // after rendering: its skinned renderer is a Renderer
+  engine::RegisterSlicingTypes();
   engine::RegisterVcamTypes();
   engine::RegisterUiTypes();
   engine::RegisterTweenTypes();

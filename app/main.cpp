@@ -35,6 +35,7 @@
 #include "engine/rendering/Screen.h"
 #include "engine/rendering/UiDrawList.h"
 #include "engine/rendering/UiTextures.h"
+#include "engine/slicing/SliceWorkers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/Sprite.h"
@@ -246,6 +247,9 @@ int main(int argc, char** argv) {
   int exitCode = 0;
   {
     engine::Engine engine(settings);
+    // A simulated run must give the same frames every time: cuts then finish in the frame they
+    // start instead of whenever a worker gets to them.
+    engine::SliceWorkers::Of(engine.world()).SetAsynchronous(!settings.deterministic);
     auto flush = engine.AddPhaseCallback(engine::FramePhase::Flush, [&] { prefs->Flush(); });
     auto listErrors = engine::content::SceneList::Register(
         engine.scenes(), engine::content::SceneList::kDefaultPath, engine::content::ContentLoader::Shared(),

@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Renders the pictures in docs/images from scripted input (docs/images/scripts), each from a save
 # of its own made here, offscreen: the level at frame 60, the player running, and the shop after a
-# purchase with the size card maxed, in landscape and portrait. Needs a release build:
+# purchase with the size card maxed, in landscape and portrait; and, from the slicing tests, two
+# characters cut in two (cut.png, cut-portrait.png). Needs a release build of the game and the
+# debug build of the tests:
 #   cmake --preset release && cmake --build --preset release --target spinforge
+#   cmake --preset dev && cmake --build --preset dev --target test_engine_slicing
 #   scripts/make-doc-pictures.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,3 +40,4 @@ env -u DISPLAY "$game" --input "$scripts/shop.txt" --frames 130 --screenshot doc
 # shellcheck disable=SC2086
 env -u DISPLAY "$game" --input "$scripts/shop-portrait.txt" --frames 130 --width 720 --height 1280 \
   --screenshot docs/images/shop-portrait.png --prefs "$(save portrait $maxed)"
+SPINFORGE_PICTURES_DIR=docs/images env -u DISPLAY build/dev/tests/test_engine_slicing --gtest_filter='CutPicture.*' >/dev/null

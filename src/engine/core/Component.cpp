@@ -58,4 +58,8 @@ void Component::StopAllSequences() {
     if (auto state = weak.lock()) state->Stop();
 }
 
+bool Component::destroyRequested() const {
+  return m_destroyRequested || (m_node && m_node->destroyRequested());
+}
+
 }  // namespace engine

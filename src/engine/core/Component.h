@@ -99,6 +99,9 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled and on a node that is active in the hierarchy; cheap (the node keeps its flag).
   bool enabledInTree() const;
+  // World::Destroy was asked for this component or its node (or one above); it goes at the end of
+  // the frame.
+  bool destroyRequested() const;
 
   // Lower runs earlier in every hook. The data bank's loader and the game manager use negative
   // orders so that their creation steps come before every other component's.

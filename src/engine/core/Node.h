@@ -60,6 +60,12 @@ class Node final : public Object {
   // up to date by SetActive and by every change of parent, so reading it costs nothing.
   bool active() const { return m_active; }
   bool activeInTree() const { return m_activeInTree; }
+  // World::Destroy was asked for this node or one above it; it goes at the end of the frame.
+  bool destroyRequested() const {
+    for (const Node* n = this; n; n = n->m_parent)
+      if (n->m_destroyRequested) return true;
+    return false;
+  }
   void SetActive(bool active);
 
   // Layer 0..31 (out-of-range values are logged and ignored); tag is free text, "Untagged" by default.

@@ -144,7 +144,7 @@ Sliceable::~Sliceable() {
 }
 
 bool Sliceable::Slice(const Plane& plane, Callback callBack) {
-  if (!attached() || !node().world()) return false;
+  if (!attached() || !node().world() || destroyRequested()) return false;
   if (m_job.value || node().GetComponent<LazyActionMarker>()) return false;
   if (!plane.valid() || !std::isfinite(plane.distance)) {
     Log::Warning(
@@ -189,7 +189,12 @@ bool Sliceable::sliceInProgress() const {
 }
 
 void Sliceable::Update() {
-  if (m_job.value && m_job.value->done()) Apply();
+  if (!m_job.value) return;
+  // An object on its way out (destroyed this frame) is not cut: its cut is dropped with it.
+  if (destroyRequested())
+    Drop();
+  else if (m_job.value->done())
+    Apply();
 }
 
 void Sliceable::OnDestroyed() {

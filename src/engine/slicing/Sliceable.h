@@ -27,9 +27,9 @@
 // copied or changed, and both hooks and the callback still run.
 //
 // While a cut is under way the object stays whole, where it is, and carries a LazyActionMarker.
-// If the object or this component is destroyed first (a scene load, a Destroy), the cut is dropped
-// on the spot: nothing is applied, the hooks are not called, and the worker's part frees itself.
-// A copy (Instantiate, the positive half included) starts with no cut under way.
+// If the object or this component is destroyed first (a scene load, a Destroy, even one that takes
+// effect at the end of this frame), the cut is dropped: nothing is applied, the hooks are not called, and the
+// worker's part frees itself. A copy (Instantiate, the positive half included) starts with no cut under way.
 //
 //   class Crate : public engine::Sliceable { ... void OnSliceFinished(const SliceResult& r) override; };
 //   crate.Slice(engine::Plane::FromNormalAndPoint(Vec3::Right(), hit), {});
