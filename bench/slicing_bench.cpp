@@ -30,7 +30,8 @@ SkinnedMeshData Subdivided(const SkinnedMeshData& in) {
   };
   for (std::size_t t = 0; t + 2 < in.triangles.size(); t += 3) {
     std::size_t v[3];
-    for (int k = 0; k < 3; ++k) v[k] = static_cast<std::size_t>(in.triangles[t + static_cast<std::size_t>(k)]);
+    for (int k = 0; k < 3; ++k)
+      v[k] = static_cast<std::size_t>(in.triangles[t + static_cast<std::size_t>(k)]);
     const Vec3 n = in.normals[v[0]];
     struct Corner {
       Vec3 p;
@@ -44,8 +45,8 @@ SkinnedMeshData Subdivided(const SkinnedMeshData& in) {
     const Corner c0{in.vertices[v[0]], in.boneWeights[v[0]]}, c1{in.vertices[v[1]], in.boneWeights[v[1]]},
         c2{in.vertices[v[2]], in.boneWeights[v[2]]};
     const Corner m01 = mid(v[0], v[1]), m12 = mid(v[1], v[2]), m20 = mid(v[2], v[0]);
-    for (const auto& [a, b, c] : {std::tuple{c0, m01, m20}, std::tuple{m01, c1, m12}, std::tuple{m20, m12, c2},
-                                  std::tuple{m01, m12, m20}}) {
+    for (const auto& [a, b, c] : {std::tuple{c0, m01, m20}, std::tuple{m01, c1, m12},
+                                  std::tuple{m20, m12, c2}, std::tuple{m01, m12, m20}}) {
       push(a.p, n, a.w);
       push(b.p, n, b.w);
       push(c.p, n, c.w);

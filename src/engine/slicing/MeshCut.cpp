@@ -176,19 +176,31 @@ class Cutter {
   std::unique_ptr<CapTessellator> m_tessellator;
 };
 
+// Mat4::MultiplyPoint3x4, inlined: posing every vertex is most of a cut's time.
+Vec3 Affine(const Mat4& m, Vec3 p) {
+  return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
+          m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+          m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3)};
+}
+
 Vec3 Cutter::PoseOf(Vec3 p, const Influences& skin) const {
   if (m_in.palette.empty()) return p;
   // As the renderer draws it: the positive influences blended and divided by their sum; a vertex
-  // with none follows the node.
+  // with none follows the node. Most vertices follow one bone: no blend then.
+  std::array<std::size_t, 4> used{};
+  std::size_t count = 0;
+  for (std::size_t s = 0; s < 4; ++s)
+    if (skin.weights[s] > 0) used[count++] = s;
+  if (count == 0) return p;
+  if (count == 1) return Affine(m_in.palette[static_cast<std::size_t>(skin.bones[used[0]])], p);
   Vec3 sum;
   float total = 0;
-  for (std::size_t s = 0; s < 4; ++s) {
-    const float w = skin.weights[s];
-    if (!(w > 0)) continue;
-    sum += m_in.palette[static_cast<std::size_t>(skin.bones[s])].MultiplyPoint3x4(p) * w;
+  for (std::size_t k = 0; k < count; ++k) {
+    const float w = skin.weights[used[k]];
+    sum += Affine(m_in.palette[static_cast<std::size_t>(skin.bones[used[k]])], p) * w;
     total += w;
   }
-  return total > 0 ? sum / total : p;
+  return sum / total;
 }
 
 void Cutter::Classify() {

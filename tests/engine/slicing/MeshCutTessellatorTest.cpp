@@ -36,7 +36,8 @@ Filled Fill(const std::vector<Point>& points, const std::vector<int>& triangles,
   }
   Filled out;
   for (std::size_t t = 0; t + 2 < triangles.size(); t += 3) {
-    const Point a = all.at(static_cast<std::size_t>(triangles[t])), b = all.at(static_cast<std::size_t>(triangles[t + 1])),
+    const Point a = all.at(static_cast<std::size_t>(triangles[t])),
+                b = all.at(static_cast<std::size_t>(triangles[t + 1])),
                 c = all.at(static_cast<std::size_t>(triangles[t + 2]));
     const double twice = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
     out.area += 0.5 * twice;
