@@ -11,59 +11,22 @@
 
 #include "engine/core/Assert.h"
 #include "engine/slicing/internal/CapTessellator.h"
+#include "engine/slicing/internal/Influences.h"
 #include "engine/slicing/internal/LoopTracer.h"
 
 namespace engine {
 namespace {
 
 using slicing::CapTessellator;
+using slicing::Influences;
 using slicing::LoopTracer;
+using slicing::Mix;
 
 // Loop ends of neighbouring triangles are bit-identical by construction; the weld only has to
 // absorb meshes whose duplicated vertices were computed separately.
 constexpr float kWeldDistance = 1e-5f;
 // A loop enclosing less than this (m²) is a sliver: capping it would only add needles.
 constexpr double kDegenerateLoopArea = 1e-12;
-
-// Up to four bone influences: the common form of BoneWeight and VertexSkin.
-struct Influences {
-  std::array<int, 4> bones{};
-  std::array<float, 4> weights{};
-};
-
-// A few influences, each scaled by how much its vertex counts, merged per bone; the four largest
-// are kept and renormalised to 1. Ties go to the lower bone so the result does not depend on the
-// order the vertices come in.
-template <std::size_t N>
-Influences Mix(const std::array<const Influences*, N>& from, const std::array<float, N>& amounts) {
-  std::array<std::pair<int, float>, 4 * N> merged{};
-  std::size_t count = 0;
-  for (std::size_t v = 0; v < N; ++v) {
-    if (!from[v] || !(amounts[v] > 0)) continue;
-    for (std::size_t s = 0; s < 4; ++s) {
-      const float w = from[v]->weights[s] * amounts[v];
-      if (!(w > 0)) continue;
-      const int bone = from[v]->bones[s];
-      std::size_t k = 0;
-      while (k < count && merged[k].first != bone) ++k;
-      if (k == count) merged[count++] = {bone, 0.0f};
-      merged[k].second += w;
-    }
-  }
-  std::sort(merged.begin(), merged.begin() + static_cast<std::ptrdiff_t>(count),
-            [](const auto& a, const auto& b) {
-              return a.second != b.second ? a.second > b.second : a.first < b.first;
-            });
-  count = std::min<std::size_t>(count, 4);
-  float total = 0;
-  for (std::size_t k = 0; k < count; ++k) total += merged[k].second;
-  Influences out;
-  for (std::size_t k = 0; k < count; ++k) {
-    out.bones[k] = merged[k].first;
-    out.weights[k] = merged[k].second / total;
-  }
-  return out;
-}
 
 Vec3 Lerp3(Vec3 a, Vec3 b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
@@ -99,19 +62,9 @@ struct Source {
   }
   bool hasSkin() const { return boneWeights || skin; }
   Influences SkinOf(std::size_t v) const {
-    Influences out;
-    if (boneWeights) {
-      const BoneWeight& w = (*boneWeights)[v];
-      out.bones = {w.bone0, w.bone1, w.bone2, w.bone3};
-      out.weights = {w.weight0, w.weight1, w.weight2, w.weight3};
-    } else if (skin) {
-      const VertexSkin& s = (*skin)[v];
-      for (std::size_t k = 0; k < 4; ++k) {
-        out.bones[k] = s.bones[k];
-        out.weights[k] = s.weights[k];
-      }
-    }
-    return out;
+    if (boneWeights) return Influences::Of((*boneWeights)[v]);
+    if (skin) return Influences::Of((*skin)[v]);
+    return {};
   }
 };
 
@@ -176,19 +129,31 @@ class Cutter {
   std::unique_ptr<CapTessellator> m_tessellator;
 };
 
+// Mat4::MultiplyPoint3x4, inlined: posing every vertex is most of a cut's time.
+Vec3 Affine(const Mat4& m, Vec3 p) {
+  return {m(0, 0) * p.x + m(0, 1) * p.y + m(0, 2) * p.z + m(0, 3),
+          m(1, 0) * p.x + m(1, 1) * p.y + m(1, 2) * p.z + m(1, 3),
+          m(2, 0) * p.x + m(2, 1) * p.y + m(2, 2) * p.z + m(2, 3)};
+}
+
 Vec3 Cutter::PoseOf(Vec3 p, const Influences& skin) const {
   if (m_in.palette.empty()) return p;
   // As the renderer draws it: the positive influences blended and divided by their sum; a vertex
-  // with none follows the node.
+  // with none follows the node. Most vertices follow one bone: no blend then.
+  std::array<std::size_t, 4> used{};
+  std::size_t count = 0;
+  for (std::size_t s = 0; s < 4; ++s)
+    if (skin.weights[s] > 0) used[count++] = s;
+  if (count == 0) return p;
+  if (count == 1) return Affine(m_in.palette[static_cast<std::size_t>(skin.bones[used[0]])], p);
   Vec3 sum;
   float total = 0;
-  for (std::size_t s = 0; s < 4; ++s) {
-    const float w = skin.weights[s];
-    if (!(w > 0)) continue;
-    sum += m_in.palette[static_cast<std::size_t>(skin.bones[s])].MultiplyPoint3x4(p) * w;
+  for (std::size_t k = 0; k < count; ++k) {
+    const float w = skin.weights[used[k]];
+    sum += Affine(m_in.palette[static_cast<std::size_t>(skin.bones[used[k]])], p) * w;
     total += w;
   }
-  return total > 0 ? sum / total : p;
+  return sum / total;
 }
 
 void Cutter::Classify() {
@@ -344,9 +309,7 @@ void Cutter::BuildSide(int side, MeshCutSide& out) {
       if (v < m_n && m_src.boneWeights) {
         mesh->boneWeights.push_back((*m_src.boneWeights)[static_cast<std::size_t>(v)]);
       } else {
-        const Influences s = SkinOf(v);
-        mesh->boneWeights.push_back({s.bones[0], s.bones[1], s.bones[2], s.bones[3], s.weights[0],
-                                     s.weights[1], s.weights[2], s.weights[3]});
+        mesh->boneWeights.push_back(SkinOf(v).ToBoneWeight());
       }
     }
     out.skinned = std::move(mesh);
@@ -363,14 +326,7 @@ void Cutter::BuildSide(int side, MeshCutSide& out) {
   }
   if (m_src.skin) {
     mesh->skin.reserve(order.size());
-    for (int v : order) {
-      const Influences s = SkinOf(v);
-      VertexSkin& k = mesh->skin.emplace_back();
-      for (std::size_t i = 0; i < 4; ++i) {
-        k.bones[i] = static_cast<std::uint8_t>(s.bones[i]);
-        k.weights[i] = s.weights[i];
-      }
-    }
+    for (int v : order) mesh->skin.push_back(SkinOf(v).ToVertexSkin());
   }
   out.plain = std::move(mesh);
 }
@@ -418,6 +374,50 @@ bool Inside(const std::vector<CapTessellator::Point>& points, const std::vector<
   return in;
 }
 
+// One cap polygon: an outline and the holes in it (indices into the loops).
+struct CapGroup {
+  int outline = -1;
+  std::vector<int> holes;
+};
+
+// Sorts a side's loops into outlines (clockwise in the cap's frame) and holes, and gives each hole
+// to the smallest outline around it. A hole with none around it (a mesh wound inside out) is capped
+// on its own; the cap's triangles are turned to face the right way all the same. kept lists the
+// loops that are not slivers.
+std::vector<CapGroup> GroupLoops(const std::vector<CapTessellator::Point>& points,
+                                 const std::vector<std::vector<int>>& loops, std::vector<int>& kept) {
+  std::vector<double> area(loops.size(), 0.0);
+  std::vector<int> outlines, holes;
+  for (std::size_t i = 0; i < loops.size(); ++i) {
+    if (loops[i].size() < 3) continue;
+    area[i] = 0.5 * TwiceArea(points, loops[i]);
+    if (std::fabs(area[i]) < kDegenerateLoopArea) continue;
+    (area[i] < 0 ? outlines : holes).push_back(static_cast<int>(i));
+    kept.push_back(static_cast<int>(i));
+  }
+  std::vector<CapGroup> groups;
+  std::vector<int> groupOf(loops.size(), -1);
+  for (int o : outlines) {
+    groupOf[static_cast<std::size_t>(o)] = static_cast<int>(groups.size());
+    groups.push_back({o, {}});
+  }
+  for (int h : holes) {
+    const CapTessellator::Point probe =
+        points[static_cast<std::size_t>(loops[static_cast<std::size_t>(h)][0])];
+    int best = -1;
+    for (int o : outlines)
+      if (Inside(points, loops[static_cast<std::size_t>(o)], probe) &&
+          (best < 0 || -area[static_cast<std::size_t>(o)] < -area[static_cast<std::size_t>(best)]))
+        best = o;
+    if (best >= 0) {
+      groups[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(best)])].holes.push_back(h);
+    } else {
+      groups.push_back({h, {}});
+    }
+  }
+  return groups;
+}
+
 void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
   const SideWork& work = m_sides[static_cast<std::size_t>(side)];
   if (work.planeEdges.empty()) return;
@@ -441,42 +441,9 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
     points[id] = {static_cast<double>(Dot(p, u)), static_cast<double>(Dot(p, w))};
   }
 
-  struct Group {
-    int outline = -1;
-    std::vector<int> holes;
-  };
-  std::vector<double> area(loops.size(), 0.0);
-  std::vector<int> outlines, holes, kept;
-  for (std::size_t i = 0; i < loops.size(); ++i) {
-    if (loops[i].size() < 3) continue;
-    area[i] = 0.5 * TwiceArea(points, loops[i]);
-    if (std::fabs(area[i]) < kDegenerateLoopArea) continue;
-    (area[i] < 0 ? outlines : holes).push_back(static_cast<int>(i));
-    kept.push_back(static_cast<int>(i));
-  }
+  std::vector<int> kept;
+  const std::vector<CapGroup> groups = GroupLoops(points, loops, kept);
   if (kept.empty()) return;
-  std::vector<Group> groups;
-  std::vector<int> groupOf(loops.size(), -1);
-  for (int o : outlines) {
-    groupOf[static_cast<std::size_t>(o)] = static_cast<int>(groups.size());
-    groups.push_back({o, {}});
-  }
-  // Each hole belongs to the smallest outline around it; one with none around it (a mesh wound
-  // inside out) is capped on its own, facing the right way all the same.
-  for (int h : holes) {
-    const CapTessellator::Point probe =
-        points[static_cast<std::size_t>(loops[static_cast<std::size_t>(h)][0])];
-    int best = -1;
-    for (int o : outlines)
-      if (Inside(points, loops[static_cast<std::size_t>(o)], probe) &&
-          (best < 0 || -area[static_cast<std::size_t>(o)] < -area[static_cast<std::size_t>(best)]))
-        best = o;
-    if (best >= 0) {
-      groups[static_cast<std::size_t>(groupOf[static_cast<std::size_t>(best)])].holes.push_back(h);
-    } else {
-      groups.push_back({h, {}});
-    }
-  }
 
   // Cap vertices: one per welded loop vertex, then the points the tessellator makes.
   std::vector<int> capIndex(points.size(), -1);
@@ -503,7 +470,7 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
   std::vector<const std::vector<int>*> contours;
   std::vector<int> triangles;
   std::vector<CapTessellator::Combined> combined;
-  for (const Group& g : groups) {
+  for (const CapGroup& g : groups) {
     contours.assign(1, &loops[static_cast<std::size_t>(g.outline)]);
     for (int h : g.holes) contours.push_back(&loops[static_cast<std::size_t>(h)]);
     if (!m_tessellator->Tessellate(points, contours, triangles, combined)) continue;
@@ -568,11 +535,7 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
       const MadeVertex& v = capVertices[static_cast<std::size_t>(capIndex[static_cast<std::size_t>(id)])];
       edge.vertices.push_back(v.position);
       edge.normals.push_back(v.normal);
-      if (m_skinned) {
-        edge.boneWeights.push_back({v.skin.bones[0], v.skin.bones[1], v.skin.bones[2], v.skin.bones[3],
-                                    v.skin.weights[0], v.skin.weights[1], v.skin.weights[2],
-                                    v.skin.weights[3]});
-      }
+      if (m_skinned) edge.boneWeights.push_back(v.skin.ToBoneWeight());
     }
   }
   if (capTriangles.empty()) return;
@@ -588,10 +551,7 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
     cap->normals = std::move(normals);
     cap->triangles = std::move(capTriangles);
     cap->bindPoses = m_in.skinned->bindPoses;
-    for (const MadeVertex& v : capVertices)
-      cap->boneWeights.push_back({v.skin.bones[0], v.skin.bones[1], v.skin.bones[2], v.skin.bones[3],
-                                  v.skin.weights[0], v.skin.weights[1], v.skin.weights[2],
-                                  v.skin.weights[3]});
+    for (const MadeVertex& v : capVertices) cap->boneWeights.push_back(v.skin.ToBoneWeight());
     out.skinnedCap = std::move(cap);
     return;
   }
@@ -603,13 +563,7 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
   if (m_src.colors)
     for (const MadeVertex& v : capVertices) cap->colors.push_back(v.color);
   if (m_src.skin)
-    for (const MadeVertex& v : capVertices) {
-      VertexSkin& k = cap->skin.emplace_back();
-      for (std::size_t i = 0; i < 4; ++i) {
-        k.bones[i] = static_cast<std::uint8_t>(v.skin.bones[i]);
-        k.weights[i] = v.skin.weights[i];
-      }
-    }
+    for (const MadeVertex& v : capVertices) cap->skin.push_back(v.skin.ToVertexSkin());
   out.plainCap = std::move(cap);
 }
 

@@ -27,6 +27,10 @@ struct PlaneCase {
   const char* name;
   Vec3 normal;
   Vec3 point;  // for a 1.8 m body; scaled by the kind's height
+  // Set: the plane runs through the vertex of this part nearest the point instead, moved
+  // `offset` metres along the normal.
+  const char* throughVertexOf = nullptr;
+  float offset = 0;
 };
 
 const PlaneCase kPlanes[] = {
@@ -35,6 +39,10 @@ const PlaneCase kPlanes[] = {
     {"slant across the body", {1, 1, 0.3f}, {0, 1.1f, 0}},
     {"lengthwise along the right arm", {1, 0, 0}, {0.27f, 0, 0}},
     {"through the knees", {0, 1, 0.1f}, {0, 0.56f, 0}},
+    // The belt is a box: its top face lies in the plane, the pelvis is cut across.
+    {"along the top face of the belt", {0, 1, 0}, {0.2f, 1.075f, 0.14f}, "Hair"},
+    {"through a vertex of the body", {0.2f, 1, 0.1f}, {0.2f, 1.2f, 0.14f}, "Body"},
+    {"just off a vertex of the body", {0.2f, 1, 0.1f}, {0.2f, 1.2f, 0.14f}, "Body", 3 * engine::kOnPlane},
 };
 
 const char* KindName(CharacterKind kind) {
@@ -82,7 +90,20 @@ std::vector<Mat4> RaisedArmPalette(CharacterKind kind) {
 
 Plane Scaled(const PlaneCase& c, CharacterKind kind) {
   const float k = Character::Height(kind) / 1.8f;
-  return Plane::FromNormalAndPoint(c.normal, c.point * k);
+  const Plane scaled = Plane::FromNormalAndPoint(c.normal, c.point * k);
+  if (!c.throughVertexOf) return scaled;
+  Vec3 nearest;
+  float best = 1e9f;
+  for (const Character::Part& part : Character::PartsOf(kind)) {
+    if (part.name != c.throughVertexOf) continue;
+    for (Vec3 v : part.mesh->vertices)
+      if ((v - c.point * k).SqrLength() < best) {
+        best = (v - c.point * k).SqrLength();
+        nearest = v;
+      }
+  }
+  EXPECT_LT(best, 1e9f) << "no part " << c.throughVertexOf;
+  return Plane::FromNormalAndPoint(c.normal, nearest + scaled.normal * c.offset);
 }
 
 // Everything a sound cut of one part must satisfy; `label` names the part in failures.
