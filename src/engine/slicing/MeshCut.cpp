@@ -76,9 +76,11 @@ struct MadeVertex {
 };
 
 // One side while it is being gathered: its triangles' corners as vertex ids (input vertices first,
-// then made ones) and its directed edges that lie in the plane.
+// then made ones), those of a former cap's pieces apart, and its directed edges that lie in the
+// plane (of both: a former cap's edge closes a new loop like any other).
 struct SideWork {
   std::vector<int> corners;
+  std::vector<int> sectionCorners;
   std::vector<std::pair<int, int>> planeEdges;
 };
 
@@ -111,6 +113,9 @@ class Cutter {
   int OnEdge(int a, int b);
   void BuildSide(int side, MeshCutSide& out);
   void BuildCap(int side, MeshCutSide& out, MeshCutResult& result);
+  void BuildNewCap(int side, MeshCutSide& out, MeshCutResult& result, std::vector<MadeVertex>& capVertices,
+                   std::vector<int>& capTriangles);
+  void FinishCap(const std::vector<MadeVertex>& capVertices, std::vector<int> capTriangles, MeshCutSide& out);
   Vec3 CapNormalInMesh(const Influences& skin, Vec3 capNormal) const;
   Vec3 PoseOf(Vec3 p, const Influences& skin) const;
 
@@ -127,6 +132,7 @@ class Cutter {
   std::unordered_map<std::uint64_t, int> m_madeOnEdge;
   std::array<SideWork, 2> m_sides;  // 0: negative, 1: positive
   std::unique_ptr<CapTessellator> m_tessellator;
+  bool m_emittingSection = false;  // while SplitTriangles walks a former cap's triangles
 };
 
 // Mat4::MultiplyPoint3x4, inlined: posing every vertex is most of a cut's time.
@@ -187,7 +193,8 @@ void Cutter::Classify() {
 
 void Cutter::Emit(int side, int a, int b, int c) {
   SideWork& work = m_sides[static_cast<std::size_t>(side)];
-  work.corners.insert(work.corners.end(), {a, b, c});
+  std::vector<int>& corners = m_emittingSection ? work.sectionCorners : work.corners;
+  corners.insert(corners.end(), {a, b, c});
   const bool pa = OnPlane(a), pb = OnPlane(b), pc = OnPlane(c);
   if (pa && pb) work.planeEdges.emplace_back(a, b);
   if (pb && pc) work.planeEdges.emplace_back(b, c);
@@ -227,6 +234,7 @@ void Cutter::SplitTriangles(MeshCutResult& out) {
     return d > 0 ? 1 : d < 0 ? -1 : 0;
   };
   for (std::size_t t = 0; t + 2 < tris.size(); t += 3) {
+    m_emittingSection = t / 3 >= m_in.sectionTriangleStart;
     std::array<int, 3> v{tris[t], tris[t + 1], tris[t + 2]};
     bool usable = true;
     for (int i : v) usable = usable && i >= 0 && i < m_n && !m_bad[static_cast<std::size_t>(i)];
@@ -419,6 +427,31 @@ std::vector<CapGroup> GroupLoops(const std::vector<CapTessellator::Point>& point
 }
 
 void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
+  std::vector<MadeVertex> capVertices;
+  std::vector<int> capTriangles;
+  BuildNewCap(side, out, result, capVertices, capTriangles);
+  // A former cap's pieces on this side stay cap, with their own vertices.
+  const SideWork& work = m_sides[static_cast<std::size_t>(side)];
+  std::unordered_map<int, int> sectionIndex;
+  for (int v : work.sectionCorners) {
+    const auto [slot, added] = sectionIndex.try_emplace(v, static_cast<int>(capVertices.size()));
+    if (added) {
+      MadeVertex made;
+      made.position = Position(v);
+      made.posed = Posed(v);
+      if (m_src.normals) made.normal = NormalOf(v);
+      if (m_src.colors) made.color = ColorOf(v);
+      if (m_src.hasSkin()) made.skin = SkinOf(v);
+      capVertices.push_back(made);
+    }
+    capTriangles.push_back(slot->second);
+  }
+  if (capTriangles.empty()) return;
+  FinishCap(capVertices, std::move(capTriangles), out);
+}
+
+void Cutter::BuildNewCap(int side, MeshCutSide& out, MeshCutResult& result,
+                         std::vector<MadeVertex>& capVertices, std::vector<int>& capTriangles) {
   const SideWork& work = m_sides[static_cast<std::size_t>(side)];
   if (work.planeEdges.empty()) return;
   LoopTracer tracer(kWeldDistance);
@@ -447,8 +480,6 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
 
   // Cap vertices: one per welded loop vertex, then the points the tessellator makes.
   std::vector<int> capIndex(points.size(), -1);
-  std::vector<MadeVertex> capVertices;
-  std::vector<int> capTriangles;
   const auto capVertexOf = [&](int id) {
     int& slot = capIndex[static_cast<std::size_t>(id)];
     if (slot < 0) {
@@ -538,8 +569,10 @@ void Cutter::BuildCap(int side, MeshCutSide& out, MeshCutResult& result) {
       if (m_skinned) edge.boneWeights.push_back(v.skin.ToBoneWeight());
     }
   }
-  if (capTriangles.empty()) return;
+}
 
+void Cutter::FinishCap(const std::vector<MadeVertex>& capVertices, std::vector<int> capTriangles,
+                       MeshCutSide& out) {
   std::vector<Vec3> positions, normals;
   for (const MadeVertex& v : capVertices) {
     positions.push_back(v.position);

@@ -56,6 +56,11 @@ struct MeshCutInput {
   std::vector<Mat4> palette;
   // In the renderer node's space (where palette puts the vertices).
   Plane plane;
+  // Triangles from this one on (a triangle number, not an index into triangles) are the cap a
+  // former cut left over this mesh, merged in by the slicer so that a half cut again closes again:
+  // they are cut like the rest, but their pieces come out in the sides' caps (keeping their own
+  // normals), next to the new cap triangles. The default: none.
+  std::size_t sectionTriangleStart = static_cast<std::size_t>(-1);
 };
 
 // One closed loop of a cut, on one side: its vertices in order (mesh space), each with the cap's
@@ -74,7 +79,7 @@ struct MeshCutSide {
   std::shared_ptr<SkinnedMeshData> skinnedCap;
   std::shared_ptr<Mesh> plainCap;
   std::vector<CutEdge> edges;
-  std::size_t triangleCount = 0;  // side triangles, cap not included
+  std::size_t triangleCount = 0;  // side triangles, cap (and former caps' pieces) not included
 };
 
 struct MeshCutResult {

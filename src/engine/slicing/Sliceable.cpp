@@ -41,8 +41,57 @@ T* Find(const ObjectRemap& pairs, const T* original) {
   return original ? dynamic_cast<T*>(pairs.Find(original)) : nullptr;
 }
 
-// What the worker needs of one renderer, taken now: its mesh, the pose of its bones in its own
-// space, and the plane in that space.
+// The cap a former cut left over a renderer (its "Section" child), or null.
+template <class R>
+R* FormerCap(const Renderer& cut) {
+  for (const auto& child : cut.node().children())
+    if (child->name() == kSectionNode)
+      if (R* found = child->GetComponent<R>(); found && found->enabled()) return found;
+  return nullptr;
+}
+
+bool IsCap(const Renderer& renderer) {
+  const Node* parent = renderer.node().parent();
+  return renderer.node().name() == kSectionNode && parent && parent->GetComponent<Renderer>();
+}
+
+// A half cut again: its mesh and its former cap as one closed surface, the cap's triangles last.
+std::shared_ptr<const SkinnedMeshData> WithCap(const SkinnedMeshData& mesh, const SkinnedMeshData& cap) {
+  auto merged = std::make_shared<SkinnedMeshData>(mesh);
+  const int base = static_cast<int>(merged->vertices.size());
+  merged->vertices.insert(merged->vertices.end(), cap.vertices.begin(), cap.vertices.end());
+  if (!merged->normals.empty()) {
+    if (cap.normals.size() == cap.vertices.size())
+      merged->normals.insert(merged->normals.end(), cap.normals.begin(), cap.normals.end());
+    else
+      merged->normals.clear();
+  }
+  merged->boneWeights.insert(merged->boneWeights.end(), cap.boneWeights.begin(), cap.boneWeights.end());
+  for (int i : cap.triangles) merged->triangles.push_back(base + i);
+  return merged;
+}
+
+std::shared_ptr<const Mesh> WithCap(const Mesh& mesh, const Mesh& cap) {
+  auto merged = std::make_shared<Mesh>(mesh);
+  const int base = static_cast<int>(merged->vertices.size());
+  const std::size_t count = cap.vertices.size();
+  merged->vertices.insert(merged->vertices.end(), cap.vertices.begin(), cap.vertices.end());
+  auto append = [count](auto& into, const auto& from) {
+    if (into.empty()) return;
+    if (from.size() == count)
+      into.insert(into.end(), from.begin(), from.end());
+    else
+      into.clear();
+  };
+  append(merged->normals, cap.normals);
+  append(merged->colors, cap.colors);
+  append(merged->skin, cap.skin);
+  for (int i : cap.triangles) merged->triangles.push_back(base + i);
+  return merged;
+}
+
+// What the worker needs of one renderer, taken now: its mesh (with a former cap merged in), the
+// pose of its bones in its own space, and the plane in that space.
 bool Snapshot(Renderer& renderer, const Plane& worldPlane, SliceJob::Target& target) {
   const Mat4 toLocal = Mat4::LocalToWorld(renderer.transform()).AffineInverse();
   target.renderer = &renderer;
@@ -51,6 +100,10 @@ bool Snapshot(Renderer& renderer, const Plane& worldPlane, SliceJob::Target& tar
     const auto& mesh = skinned->sharedMesh();
     if (!mesh || mesh->triangles.empty()) return false;
     target.input.skinned = mesh;
+    if (const auto* cap = FormerCap<SkinnedMeshRenderer>(renderer); cap && cap->sharedMesh()) {
+      target.input.skinned = WithCap(*mesh, *cap->sharedMesh());
+      target.input.sectionTriangleStart = mesh->triangles.size() / 3;
+    }
     const auto& bones = skinned->bones();
     target.input.palette.reserve(mesh->bindPoses.size());
     for (std::size_t i = 0; i < mesh->bindPoses.size(); ++i) {
@@ -63,9 +116,21 @@ bool Snapshot(Renderer& renderer, const Plane& worldPlane, SliceJob::Target& tar
   if (auto* plain = dynamic_cast<MeshRenderer*>(&renderer)) {
     if (!plain->mesh() || plain->mesh()->triangles.empty()) return false;
     target.input.plain = plain->mesh();
+    if (const auto* cap = FormerCap<MeshRenderer>(renderer); cap && cap->mesh()) {
+      target.input.plain = WithCap(*plain->mesh(), *cap->mesh());
+      target.input.sectionTriangleStart = plain->mesh()->triangles.size() / 3;
+    }
     return true;
   }
   return false;
+}
+
+// A renderer a half no longer draws, with its former cap.
+void Hide(Renderer& renderer) {
+  renderer.SetEnabled(false);
+  for (const auto& child : renderer.node().children())
+    if (child->name() == kSectionNode)
+      if (Renderer* cap = child->GetComponent<Renderer>()) cap->SetEnabled(false);
 }
 
 // The cap's renderer under a cut renderer: the one a former cut left there, or a new one.
@@ -73,7 +138,10 @@ template <class R>
 R& SectionRenderer(World& world, Renderer& cut) {
   for (const auto& child : cut.node().children())
     if (child->name() == kSectionNode)
-      if (R* found = child->GetComponent<R>()) return *found;
+      if (R* found = child->GetComponent<R>()) {
+        found->SetEnabled(true);
+        return *found;
+      }
   Node& node = world.CreateNode(std::string(kSectionNode), &cut.node());
   return node.AddComponent<R>();
 }
@@ -90,7 +158,7 @@ void ApplySide(World& world, const CharacterComponentManager& manager, const Obj
                const std::vector<Handle<Node>>& originalBones, Renderer& renderer, MeshCutSide& side,
                Material* section) {
   if (side.triangleCount == 0) {
-    renderer.SetEnabled(false);
+    Hide(renderer);
     return;
   }
   if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&renderer)) {
@@ -111,6 +179,8 @@ void ApplySide(World& world, const CharacterComponentManager& manager, const Obj
     }
     skinned->SetBones(bones);
     skinned->SetSharedMesh(side.skinned);
+    if (auto* former = FormerCap<SkinnedMeshRenderer>(renderer); former && !side.skinnedCap)
+      former->SetEnabled(false);
     if (side.skinnedCap && !side.skinnedCap->triangles.empty()) {
       side.skinnedCap->bindPoses = poses;
       auto& cap = SectionRenderer<SkinnedMeshRenderer>(world, renderer);
@@ -123,6 +193,7 @@ void ApplySide(World& world, const CharacterComponentManager& manager, const Obj
   }
   if (auto* plain = dynamic_cast<MeshRenderer*>(&renderer)) {
     plain->SetMesh(side.plain);
+    if (auto* former = FormerCap<MeshRenderer>(renderer); former && !side.plainCap) former->SetEnabled(false);
     if (side.plainCap && !side.plainCap->triangles.empty()) {
       auto& cap = SectionRenderer<MeshRenderer>(world, renderer);
       cap.SetMesh(side.plainCap);
@@ -162,7 +233,7 @@ bool Sliceable::Slice(const Plane& plane, Callback callBack) {
   auto job = std::make_shared<SliceJob>();
   job->data = std::move(prepared);
   for (Renderer* renderer : node().GetComponentsInChildren<Renderer>()) {
-    if (!renderer->enabled()) continue;
+    if (!renderer->enabled() || IsCap(*renderer)) continue;  // a cap is cut with its renderer
     SliceJob::Target target;
     if (Snapshot(*renderer, job->data->plane, target)) job->targets.push_back(std::move(target));
   }
@@ -255,7 +326,7 @@ void Sliceable::Apply() {
       MeshCutResult& out = target.output;
       if (!out.cut) {
         // Whole on one side: the other half does not draw it.
-        (out.negative.triangleCount > 0 ? duplicate : original)->SetEnabled(false);
+        Hide(out.negative.triangleCount > 0 ? *duplicate : *original);
         continue;
       }
       std::vector<Handle<Node>> bones;

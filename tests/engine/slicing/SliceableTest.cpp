@@ -225,6 +225,30 @@ TEST_F(SliceableTest, HalvesFallAsRagdollsSettleAndTheirSkinStaysWithTheirBones)
   }
 }
 
+// A half cut again (across its first cut) closes again: its old cap is cut with it and its pieces
+// stay cap on both sides, next to the new cap.
+TEST_F(SliceableTest, AHalfCutAgainAcrossItsFirstCutIsClosedAgain) {
+  Synchronous();
+  for (CharacterKind kind : {CharacterKind::Humanoid, CharacterKind::Boss}) {
+    SCOPED_TRACE(ModelName(kind));
+    Node& character = Character(kind, {}, ModelName(kind));
+    ASSERT_TRUE(SlicerOf(character).Slice(PlaneOf(character, CutPlanes()[0])));
+    ASSERT_TRUE(StepUntilApplied(SlicerOf(character)));
+    Node* upper = CopyOf(character);
+    ASSERT_NE(upper, nullptr);
+    // Upright through the middle of the body, across the waist cut: left from right.
+    const Vec3 middle = Bone(*upper, "Chest").transform().position();
+    ASSERT_TRUE(SlicerOf(*upper).Slice(Plane::FromNormalAndPoint(Vec3::Right(), middle + Vec3{0.03f, 0, 0})));
+    ASSERT_TRUE(StepUntilApplied(SlicerOf(*upper)));
+    Node* right = CopyOf(*upper);
+    ASSERT_NE(right, nullptr);
+    EXPECT_GT(ExpectClosedHalf(*upper, "left of the upper half"), 0);
+    EXPECT_GT(ExpectClosedHalf(*right, "right of the upper half"), 0);
+    EXPECT_GT(ExpectClosedHalf(character, "lower half"), 0);
+    for (Node* n : {&character, upper, right}) engine.world().DestroyImmediate(*n);
+  }
+}
+
 TEST_F(SliceableTest, TheWorkerHookRunsOffTheMainThreadBeforeTheFinishedHookOnIt) {
   Node& character = Character(CharacterKind::Humanoid);
   RecordingSlicer& slicer = SlicerOf(character);
