@@ -77,9 +77,7 @@ void BM_FrameApplyingOneCut(benchmark::State& state) {
     state.ResumeTiming();
     engine.Step(1.0 / 60.0);
   }
-  state.PauseTiming();
   DestroyAll(world, made);
-  state.ResumeTiming();
 }
 BENCHMARK(BM_FrameApplyingOneCut)->Unit(benchmark::kMicrosecond);
 
@@ -91,7 +89,7 @@ void BM_TenCutsInOneFrame(benchmark::State& state) {
   engine::World& world = engine.world();
   engine::SliceWorkers::Of(world).SetAsynchronous(true);
   std::vector<engine::Handle<engine::Node>> made;
-  double longest = 0, requestFrame = 0, frames = 0, runs = 0;
+  double longest = 0, requestFrame = 0, requests = 0, frames = 0, runs = 0;
   for (auto _ : state) {
     state.PauseTiming();
     DestroyAll(world, made);
@@ -107,6 +105,7 @@ void BM_TenCutsInOneFrame(benchmark::State& state) {
     auto start = Clock::now();
     for (auto* s : slicers)
       s->Slice(Waist(s->node()), [&](const engine::SliceResult& r) { made.push_back(r.positive); });
+    requests = std::max(requests, std::chrono::duration<double, std::micro>(Clock::now() - start).count());
     engine.Step(1.0 / 60.0);
     double first = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
     requestFrame = std::max(requestFrame, first);
@@ -129,10 +128,9 @@ void BM_TenCutsInOneFrame(benchmark::State& state) {
   }
   state.counters["longest_frame_us"] = longest;
   state.counters["request_frame_us"] = requestFrame;
+  state.counters["ten_requests_us"] = requests;
   state.counters["frames_to_land"] = frames / std::max(1.0, runs);
-  state.PauseTiming();
   DestroyAll(world, made);
-  state.ResumeTiming();
 }
 BENCHMARK(BM_TenCutsInOneFrame)->Unit(benchmark::kMicrosecond)->Iterations(20);
 

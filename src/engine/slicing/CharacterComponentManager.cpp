@@ -226,26 +226,33 @@ Node* CharacterComponentManager::SkinBone(const Node& bone, Side half) const {
   return found ? found : const_cast<Node*>(&bone);
 }
 
-void CharacterComponentManager::Divide(World& world, const ObjectRemap& copyOf) const {
-  // Which of the two halves keeps a part, and the removal from the other one. Joints first: they
-  // hold on to the bodies.
-  auto split = [&](Component* original, Side side) {
-    if (!original) return;
-    Component* copy = CopyOf(copyOf, original);
-    if (!Keeps(Side::Negative, side)) world.DestroyImmediate(*original);
-    if (copy && !Keeps(Side::Positive, side)) world.DestroyImmediate(*copy);
+void CharacterComponentManager::DivideCopy(World& world, const ObjectRemap& copyOf) const {
+  // Joints first: they hold on to the bodies.
+  auto drop = [&](Component* original, Side side) {
+    if (Component* copy = original ? CopyOf(copyOf, original) : nullptr; copy && !Keeps(Side::Positive, side))
+      world.DestroyImmediate(*copy);
   };
-  for (const JointEntry& j : m_joints) split(j.joint.Get(), j.side);
-  for (const ColliderEntry& c : m_colliders) split(c.collider.Get(), c.side);
+  for (const JointEntry& j : m_joints) drop(j.joint.Get(), j.side);
+  for (const ColliderEntry& c : m_colliders) drop(c.collider.Get(), c.side);
+  for (const BodyEntry& b : m_bodies) drop(b.body.Get(), b.side);
+}
+
+void CharacterComponentManager::DivideOriginal(World& world, const ObjectRemap& copyOf) const {
+  auto drop = [&](Component* original, Side side) {
+    if (original && !Keeps(Side::Negative, side)) world.DestroyImmediate(*original);
+  };
+  for (const JointEntry& j : m_joints) drop(j.joint.Get(), j.side);
+  for (const ColliderEntry& c : m_colliders) drop(c.collider.Get(), c.side);
   for (const BodyEntry& b : m_bodies) {
     Rigidbody* original = b.body.Get();
     if (!original) continue;
-    if (Rigidbody* copy = CopyOf(copyOf, original);
-        copy && !original->isKinematic() && Keeps(Side::Positive, b.side)) {
+    // (The copy's removed parts are gone: only look up the ones it keeps.)
+    if (Rigidbody* copy = Keeps(Side::Positive, b.side) ? CopyOf(copyOf, original) : nullptr;
+        copy && !original->isKinematic()) {
       copy->SetVelocity(original->velocity());
       copy->SetAngularVelocity(original->angularVelocity());
     }
-    split(original, b.side);
+    drop(original, b.side);
   }
 }
 

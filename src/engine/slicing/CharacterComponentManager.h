@@ -62,11 +62,15 @@ class CharacterComponentManager {
   // half. half is Negative or Positive.
   Node* SkinBone(const Node& bone, Side half) const;
 
-  // Removes from the object (the negative half) what belongs to the positive side, and from its
-  // copy (copyOf maps the object's tree to the copy's) what belongs to the negative side; joints
-  // across the cut go from both. Kept bodies of the copy take their original's velocities.
-  // Destruction is immediate, so both halves' component lists are right when this returns.
-  void Divide(World& world, const ObjectRemap& copyOf) const;
+  // The split, in two steps around the copy's creation (copyOf maps the object's tree to the
+  // copy's). DivideCopy removes from the copy what belongs to the negative side, and the joints
+  // across the cut; call it inside the World::Batch that made the copy, so the parts it removes
+  // never enter the physics world. DivideOriginal then removes from the object (the negative half)
+  // what belongs to the positive side and the joints across, and gives the copy's kept bodies
+  // their original's velocities. Destruction is immediate: both halves' component lists are right
+  // when each returns, and copyOf's entries for what DivideCopy removed point at nothing.
+  void DivideCopy(World& world, const ObjectRemap& copyOf) const;
+  void DivideOriginal(World& world, const ObjectRemap& copyOf) const;
 
  private:
   struct NodeEntry {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Mat4.h"
 #include "engine/core/Node.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
@@ -264,7 +265,7 @@ void Sliceable::Update() {
   // An object on its way out (destroyed this frame) is not cut: its cut is dropped with it.
   if (destroyRequested())
     Drop();
-  else if (m_job.value->done())
+  else if (m_job.value->done() && SliceWorkers::Of(*node().world()).TakeApplySlot(Time::FrameCount()))
     Apply();
 }
 
@@ -312,12 +313,20 @@ void Sliceable::Apply() {
   result.addData = job->data->addData;
   if (job->sliced) {
     const Handle<Sliceable> self(this);
-    Node& copy = world.Instantiate(node(), node().parent());
-    if (!self) return;  // a hook of the copy destroyed the original: nothing left to apply to
-    ObjectRemap pairs;
-    Pair(node(), copy, pairs);
     const CharacterComponentManager& manager = *job->data->componentManager;
-    manager.Divide(world, pairs);
+    ObjectRemap pairs;
+    Node* made = nullptr;
+    {
+      // The copy's parts of the other side go before the copy comes alive, so they never enter
+      // the physics world.
+      World::Batch batch(world);
+      made = &world.Instantiate(node(), node().parent());
+      Pair(node(), *made, pairs);
+      manager.DivideCopy(world, pairs);
+    }
+    if (!self) return;  // a hook of the copy destroyed the original: nothing left to apply to
+    Node& copy = *made;
+    manager.DivideOriginal(world, pairs);
     Material* section = SectionMaterialOf(*this, world);
     for (SliceJob::Target& target : job->targets) {
       Renderer* original = target.renderer.Get();

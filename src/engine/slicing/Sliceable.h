@@ -15,9 +15,10 @@
 //                                     done. It may touch addData and nothing else: no node, no
 //                                     component, no log.
 //   applying the result               main thread, in this component's next Update once the work
-//                                     is done: the object keeps its negative side; a copy of it
-//                                     (Instantiate, taken now) keeps the positive side; each
-//                                     keeps only its side's triangles, with caps of the section
+//                                     is done (at most SliceWorkers' maxAppliedPerFrame cuts land
+//                                     in one frame; the others wait a frame or two): the object keeps its
+//                                     negative side; a copy of it (Instantiate, taken now) keeps the positive
+//                                     side; each keeps only its side's triangles, with caps of the section
 //                                     material over the cut (child nodes "Section" of each cut
 //                                     renderer), and its side's colliders, bodies and joints
 //                                     (CharacterComponentManager). Skin weighted to a bone the
