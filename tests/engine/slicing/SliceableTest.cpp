@@ -324,6 +324,26 @@ TEST_F(SliceableTest, CancelledMissedAndRefusedCutsChangeNothing) {
   EXPECT_EQ(LimbBodies(character).size(), 11u);
 }
 
+// Five cuts finished at once land three in the first frame and two in the next (the default
+// budget), so a blow through a crowd never makes one long frame.
+TEST_F(SliceableTest, FinishedCutsLandAFewPerFrame) {
+  Synchronous();
+  std::vector<RecordingSlicer*> slicers;
+  for (int i = 0; i < 5; ++i) {
+    Node& c =
+        Character(CharacterKind::Runner, {static_cast<float>(i) * 2.0f, 0, 0}, "Runner" + std::to_string(i));
+    slicers.push_back(&SlicerOf(c));
+  }
+  for (RecordingSlicer* s : slicers) ASSERT_TRUE(s->Slice(PlaneOf(s->node(), CutPlanes()[0])));
+  auto landed = [&] {
+    return std::count_if(slicers.begin(), slicers.end(), [](auto* s) { return s->finishedCalls == 1; });
+  };
+  engine.Step();
+  EXPECT_EQ(landed(), engine::SliceWorkers::Of(engine.world()).maxAppliedPerFrame());
+  engine.Step();
+  EXPECT_EQ(landed(), 5);
+}
+
 TEST_F(SliceableTest, ASecondCutBeforeTheFirstIsAppliedIsRefused) {
   Node& character = Character(CharacterKind::Humanoid);
   RecordingSlicer& slicer = SlicerOf(character);
