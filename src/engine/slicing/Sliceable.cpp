@@ -1,6 +1,7 @@
 #include "engine/slicing/Sliceable.h"
 
 #include <cmath>
+#include <unordered_map>
 
 #include "engine/animation/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
@@ -93,7 +94,21 @@ std::shared_ptr<const Mesh> WithCap(const Mesh& mesh, const Mesh& cap) {
 
 // What the worker needs of one renderer, taken now: its mesh (with a former cap merged in), the
 // pose of its bones in its own space, and the plane in that space.
-bool Snapshot(Renderer& renderer, const Plane& worldPlane, SliceJob::Target& target) {
+// World matrices of the bones, worked out once per cut: a character's parts share one skeleton.
+class BoneMatrices {
+ public:
+  const Mat4& Of(const Node& bone) {
+    auto [slot, added] = m_matrices.try_emplace(&bone);
+    if (added) slot->second = Mat4::LocalToWorld(bone.transform());
+    return slot->second;
+  }
+
+ private:
+  std::unordered_map<const Node*, Mat4> m_matrices;
+};
+
+bool Snapshot(Renderer& renderer, const Plane& worldPlane, BoneMatrices& boneMatrices,
+              SliceJob::Target& target) {
   const Mat4 toLocal = Mat4::LocalToWorld(renderer.transform()).AffineInverse();
   target.renderer = &renderer;
   target.input.plane = worldPlane.Transformed(toLocal);
@@ -109,8 +124,8 @@ bool Snapshot(Renderer& renderer, const Plane& worldPlane, SliceJob::Target& tar
     target.input.palette.reserve(mesh->bindPoses.size());
     for (std::size_t i = 0; i < mesh->bindPoses.size(); ++i) {
       Node* bone = i < bones.size() ? bones[i].Get() : nullptr;
-      target.input.palette.push_back(
-          bone ? toLocal * Mat4::LocalToWorld(bone->transform()) * mesh->bindPoses[i] : Mat4::Identity());
+      target.input.palette.push_back(bone ? toLocal * boneMatrices.Of(*bone) * mesh->bindPoses[i]
+                                          : Mat4::Identity());
     }
     return true;
   }
@@ -233,10 +248,12 @@ bool Sliceable::Slice(const Plane& plane, Callback callBack) {
 
   auto job = std::make_shared<SliceJob>();
   job->data = std::move(prepared);
+  BoneMatrices boneMatrices;
   for (Renderer* renderer : node().GetComponentsInChildren<Renderer>()) {
     if (!renderer->enabled() || IsCap(*renderer)) continue;  // a cap is cut with its renderer
     SliceJob::Target target;
-    if (Snapshot(*renderer, job->data->plane, target)) job->targets.push_back(std::move(target));
+    if (Snapshot(*renderer, job->data->plane, boneMatrices, target))
+      job->targets.push_back(std::move(target));
   }
   job->owner = this;
   *m_job = job;
