@@ -190,28 +190,43 @@ struct LimitCase {
   float expectDegrees;  // signed turn about axis it ends at
 };
 
-class JointLimits : public PhysicsTest, public ::testing::WithParamInterface<LimitCase> {};
+// A limb hanging on a joint under a kinematic anchor: twist -30..60 degrees about X, swings 25
+// and 40. Both nodes under parent when one is given.
+class JointedLimb : public PhysicsTest {
+ protected:
+  Node& Limb(Node* parent = nullptr) {
+    engine::Physics::SetGravity({});
+    Node& anchor = Box("Anchor", {0, 2, 0}, {0.3f, 0.3f, 0.3f}, BodyKind::Kinematic);
+    Node& limb = MakeNode("Limb", {0, 1.8f, 0});
+    if (parent) {
+      anchor.SetParent(parent);
+      limb.SetParent(parent);
+    }
+    AddBody(limb, BodyKind::Dynamic);
+    auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
+    capsule.SetCenter({0, -0.3f, 0});
+    capsule.SetHeight(0.6f);
+    capsule.SetRadius(0.05f);
+    auto& joint = limb.AddComponent<engine::CharacterJoint>();
+    joint.SetConnectedBody(anchor.GetComponent<Rigidbody>());
+    joint.SetAxis(Vec3::Right());
+    joint.SetSwingAxis(Vec3::Forward());
+    joint.SetLowTwistLimit(-30);
+    joint.SetHighTwistLimit(60);
+    joint.SetSwing1Limit(25);
+    joint.SetSwing2Limit(40);
+    Steps(1);
+    EXPECT_TRUE(joint.connected());
+    return limb;
+  }
+};
+
+class JointLimits : public JointedLimb, public ::testing::WithParamInterface<LimitCase> {};
 
 TEST_P(JointLimits, LimbStopsAtItsLimit) {
   const LimitCase& c = GetParam();
-  engine::Physics::SetGravity({});
-  Node& anchor = Box("Anchor", {0, 2, 0}, {0.3f, 0.3f, 0.3f}, BodyKind::Kinematic);
-  Node& limb = MakeNode("Limb", {0, 1.8f, 0});
-  Rigidbody& body = *AddBody(limb, BodyKind::Dynamic);
-  auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
-  capsule.SetCenter({0, -0.3f, 0});
-  capsule.SetHeight(0.6f);
-  capsule.SetRadius(0.05f);
-  auto& joint = limb.AddComponent<engine::CharacterJoint>();
-  joint.SetConnectedBody(anchor.GetComponent<Rigidbody>());
-  joint.SetAxis(Vec3::Right());
-  joint.SetSwingAxis(Vec3::Forward());
-  joint.SetLowTwistLimit(-30);
-  joint.SetHighTwistLimit(60);
-  joint.SetSwing1Limit(25);
-  joint.SetSwing2Limit(40);
-  Steps(1);
-  ASSERT_TRUE(joint.connected());
+  Node& limb = Limb();
+  Rigidbody& body = *limb.GetComponent<Rigidbody>();
   for (int i = 0; i < 75; ++i) {
     body.AddTorque(c.axis * c.torque);
     Steps(1);
@@ -226,25 +241,9 @@ TEST_P(JointLimits, LimbStopsAtItsLimit) {
 
 // A limb copied while it is held against a limit (half of a body cut mid-fall) keeps the limits of
 // its original: pushed on, it stays at the stop instead of turning as far again.
-TEST_F(PhysicsTest, ACopiedJointMeasuresItsLimitsFromTheOriginalsRestPose) {
-  engine::Physics::SetGravity({});
+TEST_F(JointedLimb, ACopiedJointMeasuresItsLimitsFromTheOriginalsRestPose) {
   Node& pair = MakeNode("Pair", {});
-  Node& anchor = Box("Anchor", {0, 2, 0}, {0.3f, 0.3f, 0.3f}, BodyKind::Kinematic);
-  anchor.SetParent(&pair);
-  Node& limb = MakeNode("Limb", {0, 1.8f, 0});
-  limb.SetParent(&pair);
-  AddBody(limb, BodyKind::Dynamic);
-  auto& capsule = limb.AddComponent<engine::CapsuleCollider>();
-  capsule.SetCenter({0, -0.3f, 0});
-  capsule.SetHeight(0.6f);
-  capsule.SetRadius(0.05f);
-  auto& joint = limb.AddComponent<engine::CharacterJoint>();
-  joint.SetConnectedBody(anchor.GetComponent<Rigidbody>());
-  joint.SetAxis(Vec3::Right());
-  joint.SetSwingAxis(Vec3::Forward());
-  joint.SetLowTwistLimit(-30);
-  joint.SetHighTwistLimit(60);
-  Steps(1);
+  Node& limb = Limb(&pair);
   auto twist = [](Node& n) {
     const engine::Quat q = n.transform().rotation();
     return 2.0f * std::atan2(q.x, q.w) * 180.0f / 3.14159265f;
