@@ -1,5 +1,8 @@
 #include "game/enemies/EnemyTypes.h"
 
+#include "engine/animation/SkinnedMeshRenderer.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflection/Registration.h"
 #include "game/enemies/AlertIcon.h"
 #include "game/enemies/BossTag.h"
@@ -19,10 +22,41 @@ void RegisterEnemyTypes() {
   registration::enumeration<EnemyType>("EnemyType")(rttr::value("HUMANOID", EnemyType::HUMANOID),
                                                     rttr::value("MONSTER", EnemyType::MONSTER));
 
+  // Physics registers single collider references; an enemy authors a list of them.
+  DeclareList<engine::Handle<engine::Collider>>();
   DeclareComponent<Enemy, engine::Component>();
   registration::class_<Enemy>(FullNameOf<Enemy>())
+      .property("maxLife", &Enemy::maxLife)(FieldKind(), Authored(), Help("before the level and difficulty"))
+      .property("currentLife", &Enemy::currentLife)(FieldKind())
+      .property("damage", &Enemy::damage)(FieldKind(), Authored(),
+                                          Help("of one strike, before the difficulty"))
+      .property("ragdollColliders", &Enemy::ragdollColliders)(FieldKind(), Authored(),
+                                                              Help("empty: every collider below the node"))
+      .property("ragdollRigidbodies", &Enemy::ragdollRigidbodies)(FieldKind(), Authored(),
+                                                                  Help("empty: every body below the node"))
+      .property("hipsTransform", &Enemy::hipsTransform)(FieldKind(), Authored(), Help("empty: the bone Hips"))
+      .property("skinnedMeshRenderer", &Enemy::skinnedMeshRenderer)(
+          FieldKind(), Authored(), Help("empty: the renderer of the node Body"))
+      .property("difficultyMaterials", &Enemy::difficultyMaterials)(FieldKind(), Authored(),
+                                                                    Help("NORMAL, MEDIUM, HARD, BOSS"))
+      .property("rightHandTransform", &Enemy::rightHandTransform)(FieldKind(), Authored(),
+                                                                  Help("empty: the bone RightHand"))
       .property("enemyType", &Enemy::enemyType)(FieldKind(), Authored())
       .property("enemyDifficulty", &Enemy::enemyDifficulty)(FieldKind())
+      .property("isChasingForge", &Enemy::isChasingForge)(FieldKind())
+      .property("isNextToForge", &Enemy::isNextToForge)(FieldKind())
+      .property("isDead", &Enemy::isDead)(FieldKind())
+      .property("isHit", &Enemy::isHit)(FieldKind())
+      .property("timeToRunAfterHit", &Enemy::timeToRunAfterHit)(FieldKind(), Authored(), Help("seconds"))
+      .property("currentTimeToRunAfterHit", &Enemy::currentTimeToRunAfterHit)(FieldKind(), Help("seconds"))
+      .property("timeBeforeNextHit", &Enemy::timeBeforeNextHit)(FieldKind(), Authored(), Help("seconds"))
+      .property("currentTimeBeforeNextHit", &Enemy::currentTimeBeforeNextHit)(FieldKind(), Help("seconds"))
+      .method("Init", &Enemy::Init)
+      .method("SetPosition", &Enemy::SetPosition)
+      .method("Hit", rttr::select_overload<void(int)>(&Enemy::Hit))
+      .method("Kill", &Enemy::Kill)
+      .method("BlowAway", &Enemy::BlowAway)
+      .method("OnPlayerLosing", &Enemy::OnPlayerLosing)
       .method("IsBoss", &Enemy::IsBoss);
   DeclareHandle<Enemy>();
 
