@@ -4,15 +4,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflection/Registration.h"
+#include "engine/slicing/SlicingTypes.h"
 #include "game/enemies/AlertIcon.h"
 #include "game/enemies/BossTag.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDifficulty.h"
+#include "game/enemies/EnemySlicer.h"
 #include "game/enemies/EnemyType.h"
 #include "game/enemies/Lifebar.h"
 
 void RegisterEnemyTypes() {
   SPINFORGE_REGISTER_ONCE();
+  engine::RegisterSlicingTypes();  // the enemy's slicer is a Sliceable
   using namespace engine::reflection;
   using rttr::registration;
 
@@ -59,6 +62,22 @@ void RegisterEnemyTypes() {
       .method("OnPlayerLosing", &Enemy::OnPlayerLosing)
       .method("IsBoss", &Enemy::IsBoss);
   DeclareHandle<Enemy>();
+
+  DeclareComponent<EnemySlicer, engine::Sliceable, engine::Component>();
+  registration::class_<EnemySlicer>(FullNameOf<EnemySlicer>())
+      .property("_sliceId", &EnemySlicer::_sliceId)(FieldKind())
+      .property("_lastSliceTime", &EnemySlicer::_lastSliceTime)(FieldKind(), Help("game seconds"))
+      .property("_maxSliceCount", &EnemySlicer::_maxSliceCount)(FieldKind(), Authored(),
+                                                                Help("cuts still allowed"))
+      .property("_bloodPrefub", &EnemySlicer::_bloodPrefub)(FieldKind(), Authored(),
+                                                            Help("on each cut surface; none: no blood"))
+      .property("_prefubDirection", &EnemySlicer::_prefubDirection)(
+          FieldKind(), Authored(), Help("the template's axis turned out of the cut"))
+      .property("_convertToRagdoll", &EnemySlicer::_convertToRagdoll)(FieldKind(), Authored())
+      .property("_alignPrefSize", &EnemySlicer::_alignPrefSize)(FieldKind(), Authored())
+      .property_readonly("IsDead", &EnemySlicer::IsDead)(PropertyKind())
+      .property("delayBetweenSlices", &EnemySlicer::delayBetweenSlices)(FieldKind(), Authored(),
+                                                                        Help("seconds"));
 
   DeclareComponent<Lifebar, engine::Component>();
   registration::class_<Lifebar>(FullNameOf<Lifebar>())
