@@ -68,15 +68,15 @@ class RecordingSlicer : public engine::Sliceable {
 
 // A cut plane in a character's own measure: through the point a fraction t of the way from bone a
 // to bone b, facing along a→b turned by tiltDegrees about the character's forward axis.
-struct PlaneSpec {
+struct CutPlane {
   std::string name;
   std::string_view boneA, boneB;
   float t;
   float tiltDegrees;
 };
 
-inline const std::vector<PlaneSpec>& CutPlanes() {
-  static const std::vector<PlaneSpec> planes{
+inline const std::vector<CutPlane>& CutPlanes() {
+  static const std::vector<CutPlane> planes{
       {"Waist", "Hips", "Spine", 0.5f, 0.0f},
       {"Chest", "Spine", "Chest", 1.25f, 0.0f},  // across the upper arms too
       {"Diagonal", "Hips", "Chest", 0.5f, 35.0f},
@@ -129,12 +129,12 @@ class SliceFixture : public ::testing::Test {
     return *bone;
   }
 
-  static Plane PlaneOf(Node& character, const PlaneSpec& spec) {
-    const Vec3 a = Bone(character, spec.boneA).transform().position();
-    const Vec3 b = Bone(character, spec.boneB).transform().position();
+  static Plane PlaneOf(Node& character, const CutPlane& cut) {
+    const Vec3 a = Bone(character, cut.boneA).transform().position();
+    const Vec3 b = Bone(character, cut.boneB).transform().position();
     const engine::Quat tilt =
-        engine::Quat::AngleAxis(spec.tiltDegrees, character.transform().rotation() * Vec3::Forward());
-    return Plane::FromNormalAndPoint(tilt * (b - a), a + (b - a) * spec.t);
+        engine::Quat::AngleAxis(cut.tiltDegrees, character.transform().rotation() * Vec3::Forward());
+    return Plane::FromNormalAndPoint(tilt * (b - a), a + (b - a) * cut.t);
   }
 
   void Synchronous() { engine::SliceWorkers::Of(engine.world()).SetAsynchronous(false); }
