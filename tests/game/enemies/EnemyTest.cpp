@@ -12,6 +12,7 @@
 #include "engine/ui/widgets/Slider.h"
 #include "game/enemies/BossTag.h"
 #include "game/enemies/Lifebar.h"
+#include "game/ui/Pool.h"
 #include "support/CaseName.h"
 
 namespace enemy_test {
@@ -187,6 +188,9 @@ TEST_F(EnemyFight, StandsForASecondThenWalksStraightAtTheForge) {
   const Vec3 way = Vec3(-8, 0, -16).Normalized();
   EXPECT_NEAR(Dot(walked.Normalized(), way), 1.0f, 1e-3f);
   EXPECT_GT(Dot(enemy.node().transform().forward(), way), 0.99f) << "turned to face its way";
+  const Vec3 agentAt = enemy.node().GetComponent<engine::NavMeshAgent>()->nextPosition();
+  EXPECT_NEAR(agentAt.x, At(enemy).x, 0.01f) << "the agent follows the enemy";
+  EXPECT_NEAR(agentAt.z, At(enemy).z, 0.01f) << "the agent follows the enemy";
 }
 
 TEST_F(EnemyFight, StopsInTheZoneAndStrikesEveryOneAndAHalfSecondsAfterAWindUp) {
@@ -242,6 +246,27 @@ TEST_F(EnemyFight, LeavingTheZoneSendsItBackToWalking) {
   EXPECT_FALSE(AnimatorOf(enemy).GetBool("IsHitting"));
   EXPECT_LT(At(enemy).z, 12) << "walking again";
   EXPECT_TRUE(Until([&] { return enemy.isNextToForge; }, 2)) << "and back";
+}
+
+// The level's pool has no "Hit" effects yet: one expandable item of them here.
+TEST_F(EnemyFight, ShowsAHitEffectOnTheBodyWhenHitAndAtTheHandWhenItStrikes) {
+  auto effect = std::make_shared<Node>("Hit");
+  Pool::Instance()->itemsToPool.push_back({.objectToPool = effect, .amountToPool = 0, .shouldExpand = true});
+  auto shown = [] {
+    std::vector<Vec3> at;
+    for (const auto& h : Pool::Instance()->pooledObjects)
+      if (h && h->name() == "Hit" && h->active()) at.push_back(h->transform().position());
+    return at;
+  };
+  Enemy& enemy = Arrived({.difficulty = Difficulty::HARD});
+  enemy.Hit(1);
+  ASSERT_EQ(shown().size(), 1u);
+  EXPECT_TRUE(engine::NearlyEqual(shown()[0], At(enemy) + Vec3(0, 1.025f, 0))) << shown()[0].ToString();
+
+  ASSERT_TRUE(Until([&] { return TheForge().currentLife < 100; }, 4)) << "a blow after the stagger";
+  ASSERT_EQ(shown().size(), 2u);
+  EXPECT_TRUE(engine::NearlyEqual(shown()[1], enemy.rightHandTransform->transform().position()))
+      << shown()[1].ToString();
 }
 
 // ---- Weapon hits ----
