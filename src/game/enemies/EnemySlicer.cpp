@@ -107,7 +107,13 @@ std::unique_ptr<engine::SliceData> EnemySlicer::PrepareData(const engine::Plane&
 }
 
 void EnemySlicer::OnSliceFinished(const engine::SliceResult& result) {
-  if (!result.sliced) return;
+  if (!result.sliced) {
+    // The cut missed the body and changes nothing here; but an enemy whose last hit asked for it
+    // must still die, whole, or it would walk on with no life left.
+    if (Enemy* enemy = node().GetComponent<Enemy>(); enemy && !enemy->isDead && enemy->currentLife <= 0)
+      enemy->Kill();
+    return;
+  }
   Node* negative = result.negative.Get();
   Node* positive = result.positive.Get();
   if (!negative || !positive) return;

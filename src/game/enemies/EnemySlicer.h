@@ -8,7 +8,8 @@
 // Refused requests: an anonymous one (sliceId 0) within delayBetweenSlices seconds of game time of
 // the last accepted one; a repeat of the last accepted id; one while the object carries the
 // package's LazyActionMarker (a cut under way). A body whose _maxSliceCount is 0 accepts the
-// request but is not cut (PrepareData answers none).
+// request but is not cut (PrepareData answers none). A cut that misses the body changes nothing
+// here; if it was asked for by the enemy's lethal hit, the enemy is killed whole.
 //
 // Threading: main thread, except OnSliceFinishedWorkerThread, which touches only its SliceRecord.
 

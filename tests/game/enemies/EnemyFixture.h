@@ -99,12 +99,12 @@ class EnemyFixture : public LevelFixture {
   static int GetInt(const char* key) { return DataProvider<int>::GetValue(key); }
 
   // Made, initialised and placed within one frame, as a group does it.
-  Enemy& Spawn(const EnemySpec& spec) {
+  Enemy& Spawn(const EnemySpec& wanted) {
     auto tree = std::make_unique<Node>("Enemy");
     tree->SetLayer(Enemy::kAliveLayer);
-    tree->transform().SetLocalScale({spec.scale, spec.scale, spec.scale});
+    tree->transform().SetLocalScale({wanted.scale, wanted.scale, wanted.scale});
     auto& art = tree->AddComponent<artkit::ArtModel>();
-    art.model = spec.model;
+    art.model = wanted.model;
     art.ragdoll = true;
     art.difficulty = 0;  // a humanoid with none would be the player, with the player's controller
     auto& capsule = tree->AddComponent<engine::CapsuleCollider>();
@@ -130,8 +130,8 @@ class EnemyFixture : public LevelFixture {
     knife.point2 = &Point(hips, "Cut2", {0, 0.05f, 0.3f});
 
     Enemy& enemy = *enemyNode.GetComponent<Enemy>();
-    enemy.enemyType = spec.type;
-    if (spec.authored) {
+    enemy.enemyType = wanted.type;
+    if (wanted.authored) {
       for (engine::Rigidbody* b : model->RagdollBodies()) enemy.ragdollRigidbodies.emplace_back(b);
       for (engine::Rigidbody* b : model->RagdollBodies())
         for (engine::Collider* c : b->node().GetComponents<engine::Collider>())
@@ -143,8 +143,8 @@ class EnemyFixture : public LevelFixture {
     // Assets, which a template can name.
     for (engine::Material* m : artkit::MaterialLibrary::DifficultyMaterials())
       enemy.difficultyMaterials.emplace_back(m);
-    enemy.Init(spec.difficulty);
-    enemy.SetPosition(spec.at);
+    enemy.Init(wanted.difficulty);
+    enemy.SetPosition(wanted.at);
     return enemy;
   }
 

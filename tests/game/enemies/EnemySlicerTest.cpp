@@ -12,8 +12,8 @@ namespace {
 class EnemySlicerTest : public EnemyFixture {
  protected:
   // The fixture's enemy, with the game's slicer in place of the fixture's stand-in.
-  Enemy& SpawnSliceable(EnemySpec spec = {}) {
-    Enemy& enemy = Spawn(spec);
+  Enemy& SpawnSliceable(EnemySpec wanted = {}) {
+    Enemy& enemy = Spawn(wanted);
     Node& n = enemy.node();
     t.world().DestroyImmediate(*n.GetComponent<KillingSlicer>());
     slicer = &n.AddComponent<EnemySlicer>();
@@ -86,6 +86,21 @@ TEST_F(EnemySlicerTest, ABodyWithNoCutsLeftAndACutThatMissesAreNotCut) {
   EXPECT_FALSE(slicer->IsDead());
   EXPECT_EQ(slicer->_maxSliceCount, 3);
   EXPECT_FALSE(missed.isDead);
+}
+
+// The knife's plane passes over the head: the lethal hit's cut misses, and the enemy dies whole.
+TEST_F(EnemySlicerTest, ALethalHitWhoseCutMissesStillKillsTheEnemyOnce) {
+  Enemy& enemy = SpawnSliceable();
+  auto& knife = *enemy.node().GetComponent<engine::SliceKnife>();
+  for (engine::Handle<Node>* point : {&knife.point0, &knife.point1, &knife.point2})
+    point->Get()->transform().SetPosition(point->Get()->transform().position() + Vec3{0, 5, 0});
+  Seconds(0.2);
+  enemy.Hit(100);
+  Seconds(0.5);
+  EXPECT_TRUE(enemy.isDead);
+  EXPECT_EQ(kills, 1);
+  EXPECT_EQ(UntilCopied(enemy), nullptr) << "nothing was cut";
+  EXPECT_FALSE(slicer->IsDead());
 }
 
 TEST_F(EnemySlicerTest, BothHalvesBecomeRagdollsThatKeepTheEnemysMotionAndDieCopyFirst) {

@@ -161,8 +161,8 @@ class EnemyFight : public EnemyFixture {
  protected:
   // Spawned 20 m in front of the Forge, on the far side from the player; steps until it stands in
   // the zone (its edge is 6 m from the Forge's centre).
-  Enemy& Arrived(const EnemySpec& spec = {}) {
-    Enemy& enemy = Spawn(spec);
+  Enemy& Arrived(const EnemySpec& wanted = {}) {
+    Enemy& enemy = Spawn(wanted);
     EXPECT_TRUE(Until([&] { return enemy.isNextToForge; }, 5)) << "stopped at " << At(enemy).ToString();
     return enemy;
   }
