@@ -1,5 +1,6 @@
 #include "game/enemies/EnemyGroup.h"
 
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
@@ -34,7 +35,9 @@ EnemyDifficulty EnemyGroup::DifficultyOfDraw(int r) {
   return EnemyDifficulty::HARD;
 }
 
-EnemyDifficulty EnemyGroup::DrawDifficulty() { return DifficultyOfDraw(engine::Random::Range(0, 10)); }
+EnemyDifficulty EnemyGroup::DrawDifficulty() {
+  return DifficultyOfDraw(engine::Random::Range(0, 10));
+}
 
 engine::Vec3 EnemyGroup::OnSpawnArea(engine::Vec3 spot) {
   engine::NavMeshHit hit;
@@ -50,22 +53,29 @@ const engine::Node* EnemyGroup::PickTemplate(bool isBoss, bool useMonsters) cons
   return monsterEnemyTemplates[static_cast<std::size_t>(engine::Random::Range(0, last))].get();
 }
 
-void EnemyGroup::SpawnNewEnemy(engine::Vec3 enemyPosition, bool hasGroupAlert, bool isBoss, bool useMonsters) {
+void EnemyGroup::SpawnNewEnemy(engine::Vec3 enemyPosition, bool hasGroupAlert, bool isBoss,
+                               bool useMonsters) {
   const engine::Node* original = PickTemplate(isBoss, useMonsters);
-  engine::World* world = node().world();
-  if (!original || !world) {
+  if (!original) {
     engine::Log::ErrorOnce(
-        "EnemyGroup on '{}': no {} template to make an enemy from; give the group its humanoidEnemyTemplate, "
-        "monsterEnemyTemplates and monsterBossTemplate",
-        node().name(), !useMonsters ? "humanoid" : isBoss ? "monster boss" : "monster");
+        "EnemyGroup on '{}': no template in {}, so the group makes no enemy; give it one "
+        "({{\"template\": \"<file>\"}})",
+        node().name(),
+        !useMonsters ? "humanoidEnemyTemplate"
+        : isBoss     ? "monsterBossTemplate"
+                     : "monsterEnemyTemplates");
     return;
   }
+  engine::World* world = node().world();
+  SPINFORGE_ASSERT(world, "EnemyGroup on '{}': Init on a group outside any world", node().name());
+  if (!world) return;
   // Made on its spot, so that it turns to the Forge from where it will stand.
   engine::Node& made = world->Instantiate(*original, enemyPosition, engine::Quat::Identity());
   Enemy* enemy = made.GetComponent<Enemy>();
   if (!enemy) {
-    engine::Log::ErrorOnce("EnemyGroup on '{}': the template '{}' has no Enemy component; add one to its root",
-                           node().name(), original->name());
+    engine::Log::ErrorOnce(
+        "EnemyGroup on '{}': the template '{}' has no Enemy component; add one to its root", node().name(),
+        original->name());
     world->Destroy(made);
     return;
   }

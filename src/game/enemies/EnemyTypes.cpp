@@ -118,7 +118,7 @@ void RegisterEnemyTypes() {
   registration::class_<EnemyGroup>(FullNameOf<EnemyGroup>())
       .property("humanoidEnemyTemplate", &EnemyGroup::humanoidEnemyTemplate)(FieldKind(), Authored())
       .property("monsterEnemyTemplates", &EnemyGroup::monsterEnemyTemplates)(FieldKind(), Authored(),
-                                                                              Help("one drawn per enemy"))
+                                                                             Help("one drawn per enemy"))
       .property("monsterBossTemplate", &EnemyGroup::monsterBossTemplate)(FieldKind(), Authored())
       .method("Init", &EnemyGroup::Init);
   DeclareComponent<TestEnemyGroup, engine::Component>();
