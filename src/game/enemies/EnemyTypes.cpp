@@ -9,9 +9,11 @@
 #include "game/enemies/BossTag.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyDifficulty.h"
+#include "game/enemies/EnemyGroup.h"
 #include "game/enemies/EnemySlicer.h"
 #include "game/enemies/EnemyType.h"
 #include "game/enemies/Lifebar.h"
+#include "game/enemies/TestEnemyGroup.h"
 
 void RegisterEnemyTypes() {
   SPINFORGE_REGISTER_ONCE();
@@ -110,4 +112,14 @@ void RegisterEnemyTypes() {
       .property("canvasRectTransform", &AlertIcon::canvasRectTransform)(FieldKind())
       .property("ownRectTransform", &AlertIcon::ownRectTransform)(FieldKind())
       .property("uiOffset", &AlertIcon::uiOffset)(FieldKind(), Help("half the canvas size, canvas units"));
+
+  DeclareList<std::shared_ptr<const engine::Node>>();
+  DeclareComponent<EnemyGroup, engine::Component>();
+  registration::class_<EnemyGroup>(FullNameOf<EnemyGroup>())
+      .property("humanoidEnemyTemplate", &EnemyGroup::humanoidEnemyTemplate)(FieldKind(), Authored())
+      .property("monsterEnemyTemplates", &EnemyGroup::monsterEnemyTemplates)(FieldKind(), Authored(),
+                                                                             Help("one drawn per enemy"))
+      .property("monsterBossTemplate", &EnemyGroup::monsterBossTemplate)(FieldKind(), Authored())
+      .method("Init", &EnemyGroup::Init);
+  DeclareComponent<TestEnemyGroup, engine::Component>();
 }
