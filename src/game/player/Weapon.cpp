@@ -7,6 +7,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/TrailRenderer.h"
+#include "game/camera/CMShake.h"
+#include "game/enemies/Enemy.h"
 #include "game/flow/Extensions.h"
 
 void Weapon::OnCreate() {
@@ -28,8 +30,34 @@ void Weapon::Update() {
   if (gameIsOver) return;
   const float rate = isRotating ? kSpinningPoseSpeed : kHeldPoseSpeed;
   engine::Transform& t = transform();
-  t.SetLocalRotation(
-      engine::RotateTowards(t.localRotation(), currentAimedEulerRotation, rate * engine::Time::DeltaTime()));
+  const float dt = engine::Time::DeltaTime();
+  t.SetLocalRotation(engine::RotateTowards(t.localRotation(), currentAimedEulerRotation, rate * dt));
+
+  if (recentAmountEnemiesTouched >= 1) {
+    currentTimeToResetAmountEnemiesTouched += dt;
+    if (currentTimeToResetAmountEnemiesTouched >= timeToResetAmountEnemiesTouched) {
+      recentAmountEnemiesTouched = 0;
+      currentTimeToResetAmountEnemiesTouched = 0;
+    }
+  }
+  if (!canScreenShake) {
+    currentTimeBeforeNextScreenShake += dt;
+    if (currentTimeBeforeNextScreenShake > timeBeforeNextScreenShake) canScreenShake = true;
+  }
+}
+
+void Weapon::OnTriggerBegin(engine::Collider& other) {
+  if (gameIsOver || other.node().layer() != kEnemyLayer) return;
+  Enemy* enemy = other.node().GetComponent<Enemy>();
+  if (!enemy) return;
+  enemy->Hit(damages);
+  if (!canScreenShake) return;
+  if (++recentAmountEnemiesTouched != amountEnemiesToScreenShake) return;
+  CMShake::Instance().ShakeCamera(kShakeIntensity, kShakeSeconds);
+  recentAmountEnemiesTouched = 0;
+  currentTimeToResetAmountEnemiesTouched = 0;
+  canScreenShake = false;
+  currentTimeBeforeNextScreenShake = 0;
 }
 
 void Weapon::UpdateDamages(int damageLevel) {

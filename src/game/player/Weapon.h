@@ -15,6 +15,12 @@
 // most 1000 degrees per second in the spinning pose and 100 in the other two. The trail emits only
 // in the spinning pose, and starts anew (cleared) each time it is entered.
 //
+// Strikes: every enemy whose own collider (layer 8) enters the hammer's trigger is hit for
+// `damages`. The first counted hit opens a window of timeToResetAmountEnemiesTouched seconds (not
+// extended by later hits); amountEnemiesToScreenShake hits counted in it shake the camera
+// (CMShake, intensity 3 for 0.1 s), and no hit is counted towards a shake for
+// timeBeforeNextScreenShake seconds after one.
+//
 // Drop: the hammer leaves the hand keeping its place in the world, its body turns dynamic with
 // gravity and its collider solid, so it falls and lands; from then on it is a loose physics object
 // (no pose easing, no hits) for the rest of the scene.
@@ -30,8 +36,9 @@
 #include "engine/core/Vector.h"
 
 namespace engine {
+class Collider;
 class TrailRenderer;
-}
+}  // namespace engine
 
 class Weapon : public engine::Component {
   SPINFORGE_COMPONENT(Weapon)
@@ -67,9 +74,14 @@ class Weapon : public engine::Component {
   float timeBeforeNextScreenShake = 1;
   float currentTimeBeforeNextScreenShake = 0;
 
+  static constexpr int kEnemyLayer = 8;
+  static constexpr float kShakeIntensity = 3;
+  static constexpr float kShakeSeconds = 0.1f;
+
   void OnCreate() override;
   void OnDestroyed() override;
   void Update() override;
+  void OnTriggerBegin(engine::Collider& other) override;
 
   void UpdateDamages(int damageLevel);
   void UpdateSize(int sizeLevel);
