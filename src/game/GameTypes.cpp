@@ -9,6 +9,7 @@
 #include "game/flow/DataBankProxy.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Level.h"
+#include "game/flow/WaveManager.h"
 #include "game/forge/ForgeTypes.h"
 #include "game/player/PlayerTypes.h"
 #include "game/ui/HudTypes.h"
@@ -57,6 +58,31 @@ void RegisterGameTypes() {
       .method("OnLevelWin", &GameManager::OnLevelWin)
       .method("OnLevelLose", &GameManager::OnLevelLose)
       .method("ReloadLevel", &GameManager::ReloadLevel);
+
+  DeclareList<int>();
+  DeclareList<engine::Handle<engine::Node>>();
+  DeclareComponent<WaveManager, engine::Component>();
+  registration::class_<WaveManager>(FullNameOf<WaveManager>())
+      .property("enemyGroupPrefab", &WaveManager::enemyGroupPrefab)(FieldKind(), Authored())
+      .property("timeBetweenSubwaves", &WaveManager::timeBetweenSubwaves)(FieldKind(), Authored(),
+                                                                          Help("seconds"))
+      .property("hasBoss", &WaveManager::hasBoss)(FieldKind(), Authored())
+      .property("useMonsters", &WaveManager::useMonsters)(FieldKind(), Authored())
+      .property("useFakeAmountOfWaves", &WaveManager::useFakeAmountOfWaves)(FieldKind(), Authored())
+      .property("fakeAmountOfWaves", &WaveManager::fakeAmountOfWaves)(FieldKind(), Authored())
+      .property("currentLevel", &WaveManager::currentLevel)(FieldKind())
+      .property("amountOfWaves", &WaveManager::amountOfWaves)(FieldKind())
+      .property("currentAmountOfWaves", &WaveManager::currentAmountOfWaves)(FieldKind())
+      .property("currentAmountEnemiesKilled", &WaveManager::currentAmountEnemiesKilled)(FieldKind())
+      .property("totalEnemies", &WaveManager::totalEnemies)(FieldKind())
+      .property("amountEnemiesForEachWave", &WaveManager::amountEnemiesForEachWave)(FieldKind())
+      .property("currentEnemyGroups", &WaveManager::currentEnemyGroups)(FieldKind())
+      .property("isOngoing", &WaveManager::isOngoing)(FieldKind())
+      .property("forgePosition", &WaveManager::forgePosition)(FieldKind())
+      .method("StartNewWaveLevel", &WaveManager::StartNewWaveLevel)
+      .method("FinishWaveLevel", &WaveManager::FinishWaveLevel)
+      .method("OnEnemyKilled", &WaveManager::OnEnemyKilled)
+      .method("IdlePhaseStarting", &WaveManager::IdlePhaseStarting);
 
   DeclareComponent<Level, engine::Component>();
   registration::class_<Level>(FullNameOf<Level>())
