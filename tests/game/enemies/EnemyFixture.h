@@ -33,6 +33,7 @@
 #include "engine/slicing/Sliceable.h"
 #include "game/LevelFixture.h"
 #include "game/enemies/Enemy.h"
+#include "game/enemies/EnemyTree.h"
 #include "game/forge/Forge.h"
 #include "game/player/PlayerController.h"
 
@@ -100,24 +101,10 @@ class EnemyFixture : public LevelFixture {
 
   // Made, initialised and placed within one frame, as a group does it.
   Enemy& Spawn(const EnemySpec& wanted) {
-    auto tree = std::make_unique<Node>("Enemy");
-    tree->SetLayer(Enemy::kAliveLayer);
+    auto tree = EnemyTree("Enemy", wanted.model);
     tree->transform().SetLocalScale({wanted.scale, wanted.scale, wanted.scale});
-    auto& art = tree->AddComponent<artkit::ArtModel>();
-    art.model = wanted.model;
-    art.ragdoll = true;
-    art.difficulty = 0;  // a humanoid with none would be the player, with the player's controller
-    auto& capsule = tree->AddComponent<engine::CapsuleCollider>();
-    capsule.SetCenter({0, 0.9f, 0});
-    capsule.SetRadius(0.4f);
-    capsule.SetHeight(1.8f);
-    auto& body = tree->AddComponent<engine::Rigidbody>();
-    body.SetIsKinematic(true);
-    body.SetUseGravity(false);
-    tree->AddComponent<engine::NavMeshAgent>().SetEnabled(false);
     tree->AddComponent<KillingSlicer>();
     tree->AddComponent<engine::SliceKnife>();
-    tree->AddComponent<Enemy>();
     Node& enemyNode = t.world().Adopt(std::move(tree));
 
     auto* model = enemyNode.GetComponent<artkit::ArtModel>();

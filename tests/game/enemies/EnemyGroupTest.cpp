@@ -25,6 +25,7 @@
 #include "game/enemies/AlertIcon.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/enemies/EnemyTree.h"
 #include "game/enemies/TestEnemyGroup.h"
 #include "game/forge/Forge.h"
 #include "support/CaseName.h"
@@ -35,26 +36,10 @@ namespace {
 using engine::Node;
 using engine::Vec3;
 
-// An enemy as content writes it: the kit's ragdoll model, a kinematic root body with a capsule,
-// the agent off until placed, an Enemy whose parts Init finds on the built model.
+// A group's enemy, whose difficulty is not what Init must give it, so a missed Init shows.
 std::unique_ptr<Node> EnemyTree(const std::string& name, const std::string& model, EnemyType type) {
-  auto tree = std::make_unique<Node>(name);
-  tree->SetLayer(Enemy::kAliveLayer);
-  auto& art = tree->AddComponent<artkit::ArtModel>();
-  art.model = model;
-  art.ragdoll = true;
-  art.difficulty = 0;
-  auto& capsule = tree->AddComponent<engine::CapsuleCollider>();
-  capsule.SetCenter({0, 0.9f, 0});
-  capsule.SetRadius(0.4f);
-  capsule.SetHeight(1.8f);
-  auto& body = tree->AddComponent<engine::Rigidbody>();
-  body.SetIsKinematic(true);
-  body.SetUseGravity(false);
-  tree->AddComponent<engine::NavMeshAgent>().SetEnabled(false);
-  auto& enemy = tree->AddComponent<Enemy>();
-  enemy.enemyType = type;
-  // Not what Init must give a group's or a test group's enemy, so a missed Init shows.
+  auto tree = enemy_test::EnemyTree(name, model, type);
+  auto& enemy = *tree->GetComponent<Enemy>();
   enemy.enemyDifficulty = EnemyDifficulty::HARD;
   for (engine::Material* m : artkit::MaterialLibrary::DifficultyMaterials())
     enemy.difficultyMaterials.emplace_back(m);

@@ -14,6 +14,7 @@
 #include "game/LevelFixture.h"
 #include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyGroup.h"
+#include "game/enemies/EnemyTree.h"
 #include "game/flow/WaveManager.h"
 #include "game/forge/Forge.h"
 #include "support/LogCapture.h"
@@ -26,22 +27,7 @@ using ZelvoGames::Internal::DataBank::DataProvider;
 using ZelvoGames::Internal::DataBank::EventProvider;
 
 std::shared_ptr<const Node> GroupTemplate() {
-  auto enemy = std::make_unique<Node>("Enemy");
-  enemy->SetLayer(Enemy::kAliveLayer);
-  auto& art = enemy->AddComponent<artkit::ArtModel>();
-  art.model = "Runner";
-  art.ragdoll = true;
-  art.difficulty = 0;
-  auto& capsule = enemy->AddComponent<engine::CapsuleCollider>();
-  capsule.SetCenter({0, 0.8f, 0});
-  capsule.SetRadius(0.35f);
-  capsule.SetHeight(1.6f);
-  auto& body = enemy->AddComponent<engine::Rigidbody>();
-  body.SetIsKinematic(true);
-  body.SetUseGravity(false);
-  enemy->AddComponent<engine::NavMeshAgent>().SetEnabled(false);
-  enemy->AddComponent<Enemy>().enemyType = EnemyType::MONSTER;
-  std::shared_ptr<const Node> shared = std::move(enemy);
+  std::shared_ptr<const Node> shared = enemy_test::EnemyTree("Enemy", "Runner", EnemyType::MONSTER);
 
   auto group = std::make_shared<Node>("EnemyGroup");
   auto& groupComponent = group->AddComponent<EnemyGroup>();
