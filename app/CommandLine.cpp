@@ -29,6 +29,12 @@ std::string UsageText() {
          "                    docs/INPUT-SCRIPTS.md); a bad line is named and nothing runs (exit 2)\n"
          "  --record FILE     write every input event of the run to FILE, as a script --input replays\n"
          "                    (a write that fails is said once; the run goes on and exits with 1)\n"
+         "  --autopilot       the game plays itself: it shops, starts each fight, steers at the enemies\n"
+         "                    and taps Continue or Retry, all through touches on the screen (recorded\n"
+         "                    by --record like a player's); in a window your own input takes over\n"
+         "                    while you use it. Not with --input\n"
+         "  --levels N        stop once N levels (1 or more) have ended, won or lost; without --frames\n"
+         "                    the run lasts until then. Each ended level prints a line\n"
          "  --content DIR     read content (scenes, data assets) from DIR\n"
          "  --check-content [DIR]  check every content file (of DIR, or the content in use), list\n"
          "                    every error, and exit (1 when there is one)\n"
@@ -111,6 +117,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       const std::string* v = value("the path of the file to record into");
       if (!v) return r;
       r.options.recordPath = *v;
+    } else if (a == "--autopilot") {
+      r.options.autopilot = true;
+    } else if (a == "--levels") {
+      const std::string* v = value("a whole number of levels, e.g. --levels 5");
+      if (!v) return r;
+      int n = 0;
+      if (!ParseNumber(*v, n) || n < 1)
+        return fail("--levels: '" + *v + "' is not a whole number of levels from 1 to 2147483647");
+      r.options.levels = n;
     } else if (a == "--content") {
       const std::string* v = value("the content directory");
       if (!v) return r;
@@ -126,6 +141,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (r.options.autopilot && !r.options.inputPath.empty())
+    return fail("--autopilot plays by itself and --input plays a script; give one of them");
   if (r.options.headless && !r.options.screenshotPath.empty())
     return fail("--screenshot needs a picture, and --headless draws none; drop --headless");
   if (!r.options.screenshotPath.empty() && r.options.frames && *r.options.frames == 0)

@@ -5,8 +5,10 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "input/JoystickGestureDetection.h"
 
 namespace {
 
@@ -34,6 +36,18 @@ std::optional<DesktopControls::Area> DesktopControls::AreaOf(const engine::RectT
   }
   const float radius = radiusInCanvasUnits > 0 ? radiusInCanvasUnits * canvas->scaleFactor() : 0;
   return Area{low, high - low, radius};
+}
+
+std::optional<DesktopControls::Area> DesktopControls::LevelArea(const engine::World& world) {
+  using ZelvoGames::Internal::VirtualInput::JoystickGestureDetection;
+  using ZelvoGames::Internal::VirtualInput::JoystickInput;
+  const auto* area = world.FindFirstActive<JoystickGestureDetection>();
+  const auto* rect = area ? area->node().GetComponent<engine::RectTransform>() : nullptr;
+  if (!rect) return std::nullopt;
+  JoystickInput value;
+  const auto* data = area->joystickData.Get();
+  const float radius = data && data->TryGetValue(value) && std::isfinite(value.radius) ? value.radius : 0.0f;
+  return AreaOf(*rect, radius);
 }
 
 void DesktopControls::Fit(int width, int height) {

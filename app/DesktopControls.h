@@ -4,7 +4,7 @@
 // stick) and keeps its touch area where the on-screen joystick's area is.
 //
 // Where that is comes from the area finder when one is set (the program points it at the level's
-// own joystick touch area, see LevelJoystickArea in main.cpp), else from a fixed rectangle on the
+// own joystick touch area, LevelArea), else from a fixed rectangle on the
 // lower left of the picture: the left 40% of the width and the lower 55% of the height, with a
 // radius of 12% of the shorter side.
 //
@@ -25,7 +25,8 @@
 
 namespace engine {
 class RectTransform;
-}
+class World;
+}  // namespace engine
 
 class DesktopControls {
  public:
@@ -49,6 +50,9 @@ class DesktopControls {
   // with a radius given in canvas units turned into pixels (0: the fixed rectangle's). Nullopt for
   // an element outside any canvas or under a world-space one (it has no fixed place on screen).
   static std::optional<Area> AreaOf(const engine::RectTransform& element, float radiusInCanvasUnits = 0);
+  // The world's first active joystick touch area, with the joystick's radius, so the keys reach
+  // full deflection exactly at the joystick's rim. Nullopt when the world has none.
+  static std::optional<Area> LevelArea(const engine::World& world);
 
   // Sizes in picture pixels; a size that is not positive (a minimised window) keeps the last area.
   void Fit(int width, int height);

@@ -4,7 +4,7 @@
 
 #include <SDL.h>
 
-#include <cmath>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -14,10 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "Autopilot.h"
 #include "CommandLine.h"
 #include "DesktopControls.h"
 #include "InputRecorder.h"
 #include "InputTimeline.h"
+#include "LevelReport.h"
 #include "StateHash.h"
 #include "TypeRegistration.h"
 #include "engine/content/ContentCheck.h"
@@ -39,7 +41,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/draw/UiRenderer.h"
 #include "engine/ui/graphics/Sprite.h"
-#include "input/JoystickGestureDetection.h"
 #include "sdk/ZelvoHub.h"
 
 namespace {
@@ -51,20 +52,6 @@ void FollowPictureSize(int width, int height) {
   engine::Screen::SetSize(width, height);
   engine::Screen::SetOrientation(width >= height ? engine::ScreenOrientation::LandscapeLeft
                                                  : engine::ScreenOrientation::Portrait);
-}
-
-// The first active joystick touch area of the world, with the joystick's radius (UI units), so
-// the keys reach full deflection exactly at the joystick's rim.
-std::optional<DesktopControls::Area> LevelJoystickArea(engine::World& world) {
-  using ZelvoGames::Internal::VirtualInput::JoystickGestureDetection;
-  using ZelvoGames::Internal::VirtualInput::JoystickInput;
-  const auto* area = world.FindFirstActive<JoystickGestureDetection>();
-  const auto* rect = area ? area->node().GetComponent<engine::RectTransform>() : nullptr;
-  if (!rect) return std::nullopt;
-  JoystickInput value;
-  const auto* data = area->joystickData.Get();
-  const float radius = data && data->TryGetValue(value) && std::isfinite(value.radius) ? value.radius : 0.0f;
-  return DesktopControls::AreaOf(*rect, radius);
 }
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -272,7 +259,7 @@ int main(int argc, char** argv) {
     } else {
       const bool screenshot = !options.screenshotPath.empty();
       const bool scriptQuits = timeline && timeline->quitFrame();
-      const long long defaultFrames = screenshot ? 60 : windowed || scriptQuits ? -1 : 600;
+      const long long defaultFrames = screenshot ? 60 : windowed || scriptQuits || options.levels ? -1 : 600;
       const long long frames = options.frames.value_or(defaultFrames);  // -1: until the player leaves
       engine::Subscription input = engine::InstallInput(engine);
       // Keys and a pad steer through the joystick's touch area, as a finger would: a script's keys
@@ -282,7 +269,11 @@ int main(int argc, char** argv) {
       std::unique_ptr<DesktopControls> controls =
           windowed || timeline ? std::make_unique<DesktopControls>() : nullptr;
       if (controls)
-        controls->SetAreaFinder([&engine](int, int) { return LevelJoystickArea(engine.world()); });
+        controls->SetAreaFinder([&engine](int, int) { return DesktopControls::LevelArea(engine.world()); });
+      // Plays before each frame as a thumb would; the keys, the mouse and a script steer the same
+      // world through the same input queue.
+      std::unique_ptr<Autopilot> autopilot = options.autopilot ? std::make_unique<Autopilot>() : nullptr;
+      LevelReport report(engine);
       engine::UiDrawList ui;
       pipeline->SetUi(&ui, &engine::UiTextures::Find);
       auto draw = engine.AddPhaseCallback(engine::FramePhase::Draw, [&] {
@@ -294,7 +285,8 @@ int main(int argc, char** argv) {
       if (!windowed) FollowPictureSize(options.width, options.height);
       long long ran = 0;
       bool playerLeft = false;  // the window closed, Esc, a signal or the script's "quit"
-      while ((frames < 0 || ran < frames) && !engine.quitRequested()) {
+      auto levelsLeft = [&] { return !options.levels || report.endedLevels() < *options.levels; };
+      while ((frames < 0 || ran < frames) && !engine.quitRequested() && levelsLeft()) {
         const long long frame = ran + 1;
         if (g_stop || (timeline && timeline->QuitsAt(frame))) {
           playerLeft = true;
@@ -313,8 +305,11 @@ int main(int argc, char** argv) {
         if (controls) controls->Fit(pictureWidth, pictureHeight);
         if (windowed) FollowPictureSize(pictureWidth, pictureHeight);
         if (timeline) timeline->Play(frame, pictureHeight);
+        if (autopilot) autopilot->Play(engine.world(), pictureWidth, pictureHeight);
         if (recorder) recorder->BeginFrame(frame, pictureWidth, pictureHeight);
+        const auto stepStart = std::chrono::steady_clock::now();
         engine.Step();
+        report.AfterStep(std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count());
         if (recorder) recorder->EndFrame();
         ++ran;
         if (!brokenContent.empty()) {

@@ -23,8 +23,8 @@ using app_test::TempDir;
 TEST(Program, HelpListsTheOptions) {
   RunResult r = Spinforge("--help");
   EXPECT_EQ(r.exitCode, 0);
-  for (const char* option :
-       {"--headless", "--frames", "--seed", "--prefs", "--input", "--record", "--help", "-h, --help"})
+  for (const char* option : {"--headless", "--frames", "--seed", "--prefs", "--input", "--record",
+                             "--autopilot", "--levels", "--help", "-h, --help"})
     EXPECT_NE(r.output.find(option), std::string::npos) << option;
   RunResult shortForm = Spinforge("-h");
   EXPECT_EQ(shortForm.exitCode, 0);
@@ -45,7 +45,11 @@ TEST(Program, BadOptionsGetOneLineNamingTheOptionAndExitCode2) {
         Case{"--prefs ''", "--prefs: the value is empty"},
         Case{"--content ''", "--content: the value is empty"},
         Case{"--check-content ''", "--check-content: the value is empty"},
-        Case{"--input", "--input needs a value"}, Case{"--record ''", "--record: the value is empty"}}) {
+        Case{"--input", "--input needs a value"}, Case{"--record ''", "--record: the value is empty"},
+        Case{"--levels", "--levels needs a value"}, Case{"--levels 0", "--levels: '0'"},
+        Case{"--levels -2", "--levels"}, Case{"--levels 2.5", "--levels: '2.5'"},
+        Case{"--levels 99999999999", "--levels: '99999999999'"},
+        Case{"--autopilot --input /dev/null", "give one of them"}}) {
     RunResult r = Spinforge(c.args);
     EXPECT_EQ(r.exitCode, 2) << c.args;
     EXPECT_NE(r.output.find(c.named), std::string::npos) << c.args << " -> " << r.output;
@@ -88,6 +92,16 @@ TEST(CommandLine, ParsesValues) {
   EXPECT_EQ(r.options.frames, 12);
   EXPECT_EQ(r.options.seed, 99u);
   EXPECT_EQ(r.options.prefsPath, "/tmp/x");
+}
+
+TEST(CommandLine, TheAutopilotAndALevelCountParseAndALevelCountAloneLiftsTheFrameLimit) {
+  ParseResult r = ParseCommandLine({"--autopilot", "--levels", "3"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(r.options.autopilot);
+  EXPECT_EQ(r.options.levels, 3);
+  EXPECT_FALSE(r.options.frames);
+  // A script may play levels too: a count of them is not the autopilot's alone.
+  EXPECT_TRUE(ParseCommandLine({"--input", "walk.txt", "--levels", "1"}).error.empty());
 }
 
 }  // namespace
