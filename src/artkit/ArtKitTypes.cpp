@@ -72,7 +72,8 @@ void RegisterArtKitTypes() {
                                                               Help("canvas units, panels"));
   DeclareHandle<PaintedSprite>();
 
-  Declare<ClothingMaterial, engine::Material, engine::Asset, engine::Object>("Engine.ArtKit.ClothingMaterial");
+  Declare<ClothingMaterial, engine::Material, engine::Asset, engine::Object>(
+      "Engine.ArtKit.ClothingMaterial");
   registration::class_<ClothingMaterial>("Engine.ArtKit.ClothingMaterial")
       .property("difficulty", &ClothingMaterial::difficulty)(FieldKind(), Authored(), Range(0, 3),
                                                              Help("NORMAL 0, MEDIUM 1, HARD 2, BOSS 3"));
