@@ -2,6 +2,7 @@
 
 #include "artkit/ArtEffect.h"
 #include "artkit/ArtModel.h"
+#include "artkit/ClothingMaterial.h"
 #include "artkit/PaintedSprite.h"
 #include "artkit/PlayAlong.h"
 #include "engine/physics/PhysicsTypes.h"
@@ -70,6 +71,13 @@ void RegisterArtKitTypes() {
       .property("cornerRadius", &PaintedSprite::cornerRadius)(FieldKind(), Authored(),
                                                               Help("canvas units, panels"));
   DeclareHandle<PaintedSprite>();
+
+  Declare<ClothingMaterial, engine::Material, engine::Asset, engine::Object>(
+      "Engine.ArtKit.ClothingMaterial");
+  registration::class_<ClothingMaterial>("Engine.ArtKit.ClothingMaterial")
+      .property("difficulty", &ClothingMaterial::difficulty)(FieldKind(), Authored(), Range(0, 3),
+                                                             Help("NORMAL 0, MEDIUM 1, HARD 2, BOSS 3"));
+  DeclareHandle<ClothingMaterial>();
 }
 
 }  // namespace artkit

@@ -248,10 +248,8 @@ TEST_F(EnemyFight, LeavingTheZoneSendsItBackToWalking) {
   EXPECT_TRUE(Until([&] { return enemy.isNextToForge; }, 2)) << "and back";
 }
 
-// The level's pool has no "Hit" effects yet: one expandable item of them here.
+// The level's pool hands out "Hit" flashes, each going back by itself once it has played.
 TEST_F(EnemyFight, ShowsAHitEffectOnTheBodyWhenHitAndAtTheHandWhenItStrikes) {
-  auto effect = std::make_shared<Node>("Hit");
-  Pool::Instance()->itemsToPool.push_back({.objectToPool = effect, .amountToPool = 0, .shouldExpand = true});
   auto shown = [] {
     std::vector<Vec3> at;
     for (const auto& h : Pool::Instance()->pooledObjects)
@@ -264,9 +262,9 @@ TEST_F(EnemyFight, ShowsAHitEffectOnTheBodyWhenHitAndAtTheHandWhenItStrikes) {
   EXPECT_TRUE(engine::NearlyEqual(shown()[0], At(enemy) + Vec3(0, 1.025f, 0))) << shown()[0].ToString();
 
   ASSERT_TRUE(Until([&] { return TheForge().currentLife < 100; }, 4)) << "a blow after the stagger";
-  ASSERT_EQ(shown().size(), 2u);
-  EXPECT_TRUE(engine::NearlyEqual(shown()[1], enemy.rightHandTransform->transform().position()))
-      << shown()[1].ToString();
+  ASSERT_EQ(shown().size(), 1u) << "the body's flash has gone back to the pool";
+  EXPECT_TRUE(engine::NearlyEqual(shown()[0], enemy.rightHandTransform->transform().position()))
+      << shown()[0].ToString();
 }
 
 // ---- Weapon hits ----

@@ -67,7 +67,7 @@ TEST_F(LevelWiring, TheLevelSceneOfTheBuildListWiresTheGamesEventsToTheGameManag
   EXPECT_NE(t.world().FindFirstActive<engine::Text>(), nullptr) << "the HUD";
   t.Frames(2);
   Extensions::Set<int>(Datakeys::CoinsInLevel, 10);
-  EventProvider<>::Invoke("OnLevelStart");
+  EventProvider<>::Invoke("OnWaveStarting");  // the fight has begun
   EventProvider<>::Invoke("OnPlayerWin");
   EventProvider<>::Invoke("OnPlayerLose");
   ASSERT_EQ(reports().size(), 3u);
