@@ -28,6 +28,11 @@ using engine::Vec3;
 
 // Where a player standing still counts as arrived, metres.
 constexpr float kArrived = 1.0f;
+// Metres from the nearest enemy within which the player keeps its heading and runs through.
+constexpr float kPassThrough = 2.5f;
+// Metres from the Forge's centre that its buildings (the smithy) may reach: a way that passes
+// nearer goes round them.
+constexpr float kForgeClearance = 5.5f;
 // Metres from the Forge to wait at when no enemy stands (outside its 8 m plate).
 constexpr float kGuardDistance = 7.0f;
 // Frames a stage may take before the autopilot gives it up (a shop it cannot reach, a fight
@@ -123,11 +128,10 @@ void Autopilot::Play(engine::World& world, int pictureWidth, int pictureHeight) 
     return;
   }
 
-  PlayerController* player = nullptr;
-  for (PlayerController* p : world.FindAllActive<PlayerController>()) {
-    player = p;
-    break;
-  }
+  // The player found once per scene: walking the whole tree every frame costs more than the rest.
+  PlayerController* player = m_player.Get();
+  if (!player || player->node().world() != &world || !player->node().activeInTree())
+    player = world.FindFirstActive<PlayerController>();
   if (!player) {
     m_doing = "waiting for a player";
     Lift();
@@ -173,6 +177,7 @@ void Autopilot::StartLevel(PlayerController* player) {
   m_waitFrames = 0;
   m_cardTapped = -1;
   m_refusingCards = 0;
+  m_heading = {};
   for (Seen& s : m_seen) s = Seen{};
 }
 
@@ -272,6 +277,32 @@ void Autopilot::StartFight(engine::World& world) {
   if (TryTap(world, world.FindNode("Fight Button"))) m_waitFrames = kEffectFrames;
 }
 
+Vec2 Autopilot::AroundForge(const engine::World& world, Vec3 from, Vec3 to) {
+  const Vec2 way = Flat(from, to);
+  const Forge* forge = world.FindFirstActive<Forge>();
+  const float length = Length(way);
+  if (!forge || length < 1e-3f) return way;
+  const Vec3 c3 = forge->transform().position();
+  const Vec2 centre{c3.x, c3.z}, start{from.x, from.z};
+  // The point of the straight way nearest the Forge: clear of its buildings, or beyond the goal.
+  const Vec2 along = way / length;
+  const Vec2 toCentre = centre - start;
+  const float ahead = toCentre.x * along.x + toCentre.y * along.y;
+  if (ahead <= 0 || ahead >= length) return way;
+  const Vec2 nearestPoint = start + along * ahead;
+  if (Length(nearestPoint - centre) >= kForgeClearance) return way;
+  // Round the Forge on the side the goal lies: along the circle's tangent, leaning outwards while
+  // inside it.
+  Vec2 out = start - centre;
+  const float distance = Length(out);
+  if (distance < 1e-3f) return way;
+  out = out / distance;
+  const float side = toCentre.x * way.y - toCentre.y * way.x;  // which way the goal turns
+  const Vec2 tangent = side > 0 ? Vec2{out.y, -out.x} : Vec2{-out.y, out.x};
+  const float lean = distance < kForgeClearance ? 1.0f : 0.25f;
+  return tangent + out * lean;
+}
+
 void Autopilot::Fight(engine::World& world) {
   m_doing = "fighting";
   const Vec3 at = m_player->transform().position();
@@ -285,7 +316,15 @@ void Autopilot::Fight(engine::World& world) {
       nearest = e;
     }
   }
-  if (nearest) return Steer(world, Flat(at, nearest->transform().position()));
+  if (nearest) {
+    // The hammer strikes what comes into its reach, not what stays in it: an enemy the player
+    // stands on is never struck again. So the player runs on through it, the way it came, and
+    // turns back once it is clear, striking it on every pass.
+    if (best >= kPassThrough || Length(m_heading) == 0)
+      m_heading = AroundForge(world, at, nearest->transform().position());
+    return Steer(world, m_heading);
+  }
+  m_heading = {};
   // Between waves: wait on the near side of the Forge, where the next wave must come.
   const Forge* forge = world.FindFirstActive<Forge>();
   if (!forge) return Lift();

@@ -11,8 +11,11 @@
 //           of the cheapest upgrade the purse can pay, and wait until the purchase shows (the purse
 //           or the price changes; a press that shows nothing within a second is not tried again
 //           this level); then walk out until the panel has gone and tap the Fight Button;
-//   fight   steer straight at the nearest live enemy (the hammer spins by itself near enemies);
-//           with none left standing, walk back to the Forge and wait there;
+//   fight   steer (round the Forge's buildings, not through them) at the nearest live enemy (the hammer spins
+//   by itself near enemies),
+//           run on through it and come back (the hammer strikes what comes into its reach, so
+//           standing on an enemy would never strike it again); with none left standing, walk
+//           back to the Forge and wait there;
 //   result  tap Continue or Retry once its panel has come to rest on screen.
 // A button is tapped only when it is active, interactable, on screen, has not moved since the last
 // frame, and is what a pointer at its centre hits first (so a button under a panel is left alone).
@@ -76,6 +79,9 @@ class Autopilot {
   void Result(engine::World& world);
   bool ResultShowing(const engine::World& world) const;
 
+  // The way from one point to another, round the Forge's buildings where the straight way passes
+  // through them (world x, z).
+  static engine::Vec2 AroundForge(const engine::World& world, engine::Vec3 from, engine::Vec3 to);
   // Steers the player along a world direction (x, z); a zero direction lifts the thumb.
   void Steer(engine::World& world, engine::Vec2 direction);
   void Lift();
@@ -100,6 +106,7 @@ class Autopilot {
   int m_tapFramesLeft = 0;
   engine::Vec2 m_fingerAt;
   std::optional<engine::Vec2> m_anchor;
+  engine::Vec2 m_heading;  // world (x, z) of the last run at an enemy; zero before one
   int m_yieldFrames = 0;
 
   // Waiting for a tap to show.

@@ -43,9 +43,9 @@ LevelReport::FrameFigures LevelReport::Figures(std::vector<double> stepSeconds) 
 std::string LevelReport::Line(const Level& l) {
   return fmt::format(
       "spinforge: level {} {}, {} of {} enemies killed, {} coins paid, purse {}, fight {:.1f} s, frames mean "
-      "{:.2f} ms p99 {:.2f} ms worst {:.2f} ms, live objects {}",
+      "{:.2f} ms p99 {:.2f} ms worst {:.2f} ms, live objects {} (at the start {})",
       l.number, l.won ? "won" : "lost", l.killed, l.planned, l.coinsPaid, l.purse, l.fightSeconds,
-      l.frames.meanMs, l.frames.p99Ms, l.frames.worstMs, l.liveObjects);
+      l.frames.meanMs, l.frames.p99Ms, l.frames.worstMs, l.liveObjects, l.liveObjectsAtStart);
 }
 
 LevelReport::LevelReport(engine::Engine& engine, std::FILE* out) : m_engine(engine), m_out(out) {
@@ -73,6 +73,10 @@ void LevelReport::OnResult(bool won) {
 }
 
 void LevelReport::AfterStep(double stepSeconds) {
+  if (const int loads = m_engine.scenes().loadCount(); loads != m_sceneLoads) {
+    m_sceneLoads = loads;
+    m_liveAtSceneStart = engine::Object::LiveCount();
+  }
   if (m_fighting) m_steps.push_back(stepSeconds);
   if (!m_pending) return;
   Level l = *m_pending;
@@ -87,6 +91,7 @@ void LevelReport::AfterStep(double stepSeconds) {
   m_steps.clear();
   m_fighting = false;
   l.liveObjects = engine::Object::LiveCount();
+  l.liveObjectsAtStart = m_liveAtSceneStart;
   m_ended.push_back(l);
   std::fprintf(m_out, "%s\n", Line(l).c_str());
   std::fflush(m_out);

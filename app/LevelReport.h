@@ -3,14 +3,17 @@
 // that raised its result ("OnPlayerWin" or "OnPlayerLose", heard from the data bank):
 //
 //   spinforge: level 3 won, 62 of 62 enemies killed, 25 coins paid, purse 310, fight 84.5 s,
-//   frames mean 1.21 ms p99 3.40 ms worst 5.02 ms, live objects 5123
+//   frames mean 1.21 ms p99 3.40 ms worst 5.02 ms, live objects 5123 (at the start 4101)
 //
 // (one line). The level is the one the HUD shows (the stored CurrentLevel + 1, read when the fight
 // started, before a win advances it); coins paid is the reward the win paid (0 on a loss); purse
 // the coins held after it; fight the game seconds from the fight's start ("OnWaveStarting") to the
 // result; the frame figures are the wall time of engine.Step() over the frames of the fight; live
-// objects is engine::Object::LiveCount() at the end of the result's frame. Everything before the
-// frame figures repeats exactly between two simulated runs of one seed; the figures are measured.
+// objects is engine::Object::LiveCount() at the end of the result's frame, and in brackets at the
+// end of the first frame of the scene the level was played in. The first grows with the fight's
+// size (the cut halves, the ragdolls); the second is the same every level while nothing leaks,
+// since every level ends in a fresh scene. Everything but the frame figures repeats exactly between
+// two simulated runs of one seed; the figures are measured.
 //
 //   LevelReport report(engine);
 //   report.AfterStep(stepSeconds);   // after each engine.Step(), with the step's wall time
@@ -50,6 +53,7 @@ class LevelReport {
     double fightSeconds = 0;
     FrameFigures frames;
     std::size_t liveObjects = 0;
+    std::size_t liveObjectsAtStart = 0;
   };
   static std::string Line(const Level& level);
 
@@ -76,6 +80,8 @@ class LevelReport {
   bool m_fighting = false;
   int m_level = 0;
   double m_fightStart = 0;
+  int m_sceneLoads = 0;  // the scene manager's load count as of the last step
+  std::size_t m_liveAtSceneStart = 0;
   std::vector<double> m_steps;  // seconds, of this fight's frames
   std::optional<Level> m_pending;
   std::vector<Level> m_ended;

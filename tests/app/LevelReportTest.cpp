@@ -43,10 +43,11 @@ TEST(LevelReport, TheLineSaysTheLevelItsResultAndItsFiguresInOneLine) {
   won.fightSeconds = 84.46;
   won.frames = {1.214, 3.396, 5.0249};
   won.liveObjects = 5123;
+  won.liveObjectsAtStart = 4101;
   EXPECT_EQ(
       LevelReport::Line(won),
       "spinforge: level 3 won, 62 of 62 enemies killed, 25 coins paid, purse 310, fight 84.5 s, frames mean "
-      "1.21 ms p99 3.40 ms worst 5.02 ms, live objects 5123");
+      "1.21 ms p99 3.40 ms worst 5.02 ms, live objects 5123 (at the start 4101)");
   LevelReport::Level lost = won;
   lost.won = false;
   lost.killed = 17;
