@@ -102,6 +102,16 @@ const engine::Node* ShopPanel(const engine::World& world, const Forge& forge) {
 
 Autopilot::Autopilot(engine::Input& input) : m_input(input) {}
 
+template <class T>
+T* Autopilot::Find(engine::World& world, engine::Handle<T>& cached) {
+  T* found = cached.Get();
+  if (!found || found->node().world() != &world || !found->node().activeInTree()) {
+    found = world.FindFirstActive<T>();
+    cached = found;
+  }
+  return found;
+}
+
 void Autopilot::Play(engine::World& world, int pictureWidth, int pictureHeight) {
   m_width = pictureWidth;
   m_height = pictureHeight;
@@ -128,20 +138,20 @@ void Autopilot::Play(engine::World& world, int pictureWidth, int pictureHeight) 
     return;
   }
 
-  // The player found once per scene: walking the whole tree every frame costs more than the rest.
-  PlayerController* player = m_player.Get();
-  if (!player || player->node().world() != &world || !player->node().activeInTree())
-    player = world.FindFirstActive<PlayerController>();
+  // The player, the Forge and the wave manager are found once per scene: walking the whole tree
+  // every frame would cost more than the rest of the autopilot.
+  engine::Handle<PlayerController> previous = m_player;
+  PlayerController* player = Find(world, m_player);
   if (!player) {
     m_doing = "waiting for a player";
     Lift();
     return;
   }
-  if (!(m_player == player)) StartLevel(player);
+  if (!(previous == player)) StartLevel();
 
   // The fight's start shows as the wave manager's running fight; its end as that fight over (a
   // win) or a result panel on screen (a loss leaves the fight running: the enemies cheer).
-  const WaveManager* waves = world.FindFirstActive<WaveManager>();
+  const WaveManager* waves = Find(world, m_waves);
   const bool fighting = waves && waves->isOngoing;
   Stage next = m_stage;
   if (m_stage == Stage::Fight) {
@@ -170,8 +180,7 @@ void Autopilot::Play(engine::World& world, int pictureWidth, int pictureHeight) 
   }
 }
 
-void Autopilot::StartLevel(PlayerController* player) {
-  m_player = player;
+void Autopilot::StartLevel() {
   m_stage = Stage::Shop;
   m_stageFrames = 0;
   m_waitFrames = 0;
@@ -200,7 +209,7 @@ bool Autopilot::SomeoneElseIsPlaying() const {
 }
 
 void Autopilot::Shop(engine::World& world) {
-  const Forge* forge = world.FindFirstActive<Forge>();
+  const Forge* forge = Find(world, m_forge);
   const PlayerController* player = m_player.Get();
   if (!forge || m_stageFrames > kStageGiveUpFrames) {
     m_stage = Stage::LeaveShop;
@@ -251,7 +260,7 @@ void Autopilot::Shop(engine::World& world) {
 }
 
 void Autopilot::LeaveShop(engine::World& world) {
-  const Forge* forge = world.FindFirstActive<Forge>();
+  const Forge* forge = Find(world, m_forge);
   const engine::Node* panel = forge ? ShopPanel(world, *forge) : nullptr;
   const std::optional<ScreenRect> panelRect = panel ? RectOnScreen(*panel) : std::nullopt;
   const bool gone = !panel || !panel->activeInTree() || !panelRect || panelRect->high.y <= 0;
@@ -277,9 +286,9 @@ void Autopilot::StartFight(engine::World& world) {
   if (TryTap(world, world.FindNode("Fight Button"))) m_waitFrames = kEffectFrames;
 }
 
-Vec2 Autopilot::AroundForge(const engine::World& world, Vec3 from, Vec3 to) {
+Vec2 Autopilot::AroundForge(engine::World& world, Vec3 from, Vec3 to) {
   const Vec2 way = Flat(from, to);
-  const Forge* forge = world.FindFirstActive<Forge>();
+  const Forge* forge = Find(world, m_forge);
   const float length = Length(way);
   if (!forge || length < 1e-3f) return way;
   const Vec3 c3 = forge->transform().position();
@@ -326,7 +335,7 @@ void Autopilot::Fight(engine::World& world) {
   }
   m_heading = {};
   // Between waves: wait on the near side of the Forge, where the next wave must come.
-  const Forge* forge = world.FindFirstActive<Forge>();
+  const Forge* forge = Find(world, m_forge);
   if (!forge) return Lift();
   const Vec3 centre = forge->transform().position();
   Vec2 out = Flat(centre, at);

@@ -45,7 +45,9 @@ namespace engine {
 class Node;
 class World;
 }  // namespace engine
+class Forge;
 class PlayerController;
+class WaveManager;
 
 class Autopilot {
  public:
@@ -69,7 +71,10 @@ class Autopilot {
   enum class Stage { Shop, LeaveShop, StartFight, Fight, Result };
 
   // Per level: everything starts over when the player is a new one (a fresh scene).
-  void StartLevel(PlayerController* player);
+  void StartLevel();
+  // The cached one while it is alive and active in this world, else the first active one found.
+  template <class T>
+  static T* Find(engine::World& world, engine::Handle<T>& cached);
   bool SomeoneElseIsPlaying() const;
 
   void Shop(engine::World& world);
@@ -81,7 +86,7 @@ class Autopilot {
 
   // The way from one point to another, round the Forge's buildings where the straight way passes
   // through them (world x, z).
-  static engine::Vec2 AroundForge(const engine::World& world, engine::Vec3 from, engine::Vec3 to);
+  engine::Vec2 AroundForge(engine::World& world, engine::Vec3 from, engine::Vec3 to);
   // Steers the player along a world direction (x, z); a zero direction lifts the thumb.
   void Steer(engine::World& world, engine::Vec2 direction);
   void Lift();
@@ -97,6 +102,8 @@ class Autopilot {
   const char* m_doing = "waiting";
 
   engine::Handle<PlayerController> m_player;
+  engine::Handle<Forge> m_forge;
+  engine::Handle<WaveManager> m_waves;
   Stage m_stage = Stage::Shop;
   int m_stageFrames = 0;  // frames spent in the stage so far
 
