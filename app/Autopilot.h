@@ -51,7 +51,9 @@ class WaveManager;
 
 class Autopilot {
  public:
-  static constexpr int kFinger = 1;
+  // The finger's source id: far from the small numbers a touch screen gives its fingers, so a
+  // real finger going down while the autopilot's is down is never taken for a second down of it.
+  static constexpr int kFinger = 7001;
   // Frames a tap holds the finger down (a press, then the release a frame later).
   static constexpr int kTapFrames = 1;
   // Frames to wait for a purchase or the fight's start to show before trying again.

@@ -1,7 +1,5 @@
 // The program playing itself (--autopilot): a level won headless through touches alone, the same
-// seed giving the same level, and its recording replaying to the same state. One shared fixture
-// plays the level three times (two autopilot runs side by side, then the replay), since each run
-// of the debug build takes a while.
+// seed giving the same level, and its recording replaying to the same state.
 //
 // The level is the game's own with a shorter fight: its content is copied and the wave manager's
 // plan cut to two waves three seconds apart (a group wave, then the boss), so the run exercises
@@ -74,65 +72,39 @@ long long FramesOf(const std::string& output) {
   return std::regex_search(output, m, frames) ? std::stoll(m[1].str()) : -1;
 }
 
+// The game's content with the fight cut short, and a save holding kStartPurse coins.
 class AutopilotRun : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    dir = new fs::path(app_test::TempDir("autopilot"));
-    const fs::path content = *dir / "content";
+  void SetUp() override {
+    dir = app_test::TempDir("autopilot");
+    content = dir / "content";
     fs::copy(testing_support::SourceFolderOf(__FILE__) / ".." / ".." / "content", content,
              fs::copy_options::recursive);
     const fs::path level = content / "scenes" / "Level.scene.json";
-    patched = new ::testing::AssertionResult(
-        Patch(level, "\"timeBetweenSubwaves\": 10,", "\"timeBetweenSubwaves\": 3,"));
-    if (*patched)
-      *patched = Patch(level, "\"useFakeAmountOfWaves\": false, \"fakeAmountOfWaves\": 0",
-                       "\"useFakeAmountOfWaves\": true, \"fakeAmountOfWaves\": 2");
-    if (!*patched) return;
+    ASSERT_TRUE(Patch(level, "\"timeBetweenSubwaves\": 10,", "\"timeBetweenSubwaves\": 3,"));
+    ASSERT_TRUE(Patch(level, "\"useFakeAmountOfWaves\": false, \"fakeAmountOfWaves\": 0",
+                      "\"useFakeAmountOfWaves\": true, \"fakeAmountOfWaves\": 2"));
     for (const char* save : {"a", "b", "replay"})
       engine::PreferenceStore::Open(SavePath(save))->SetInt("CoinsAmount", kStartPurse);
-
-    const std::string common = "--headless --seed 4 --content " + content.string() + " ";
-    auto play = [common](const std::string& save, const std::string& more) {
-      return Spinforge(common + "--prefs " + SavePath(save).string() + " " + more);
-    };
-    const std::string recording = (*dir / "run.txt").string();
-    auto a = std::async(std::launch::async, play, "a", "--autopilot --levels 1 --record " + recording);
-    auto b = std::async(std::launch::async, play, "b", "--autopilot --levels 1");
-    first = new RunResult(a.get());
-    second = new RunResult(b.get());
-    // The replay runs as many frames as the recorded run: it must end where that one ended.
-    replay = new RunResult(
-        play("replay", "--input " + recording + " --frames " + std::to_string(FramesOf(first->output))));
   }
-  static void TearDownTestSuite() {
-    fs::remove_all(*dir);
-    delete dir;
-    delete patched;
-    delete first;
-    delete second;
-    delete replay;
+  void TearDown() override { fs::remove_all(dir); }
+
+  fs::path SavePath(const std::string& name) const { return dir / (name + ".sqlite3"); }
+  RunResult Play(const std::string& save, const std::string& more) const {
+    return Spinforge("--headless --seed 4 --content " + content.string() + " --prefs " +
+                     SavePath(save).string() + " " + more);
   }
-  void SetUp() override { ASSERT_TRUE(*patched); }
 
-  static fs::path SavePath(const std::string& name) { return *dir / (name + ".sqlite3"); }
-
-  static fs::path* dir;
-  static ::testing::AssertionResult* patched;
-  static RunResult* first;
-  static RunResult* second;
-  static RunResult* replay;
+  fs::path dir;
+  fs::path content;
 };
 
-fs::path* AutopilotRun::dir = nullptr;
-::testing::AssertionResult* AutopilotRun::patched = nullptr;
-RunResult* AutopilotRun::first = nullptr;
-RunResult* AutopilotRun::second = nullptr;
-RunResult* AutopilotRun::replay = nullptr;
-
-TEST_F(AutopilotRun, WinsTheLevelKillingEveryPlannedEnemyAfterSpendingThePurseCheapestFirst) {
-  ASSERT_EQ(first->exitCode, 0) << first->output;
-  const std::vector<std::string> lines = LevelLines(first->output);
-  ASSERT_EQ(lines.size(), 1u) << first->output;
+// The level line says a win with every planned enemy killed, and the save shows the shopping: the
+// purse spent cheapest first until nothing was affordable, then the fight's coins and the reward.
+void ExpectWonAfterShopping(const RunResult& run, const fs::path& savePath) {
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::vector<std::string> lines = LevelLines(run.output);
+  ASSERT_EQ(lines.size(), 1u) << run.output;
   std::smatch m;
   ASSERT_TRUE(std::regex_search(
       lines[0], m,
@@ -146,7 +118,7 @@ TEST_F(AutopilotRun, WinsTheLevelKillingEveryPlannedEnemyAfterSpendingThePurseCh
   EXPECT_GT(std::stoul(m[6]), std::stoul(m[7])) << lines[0];
   const int purse = std::stoi(m[4]);
 
-  auto save = engine::PreferenceStore::Open(SavePath("a"));
+  auto save = engine::PreferenceStore::Open(savePath);
   EXPECT_EQ(save->GetInt("CurrentLevel"), 1);
   EXPECT_EQ(save->GetInt("CoinsAmount"), purse);
   // Prices are base × (level + 1), so k purchases of one upgrade cost base × k(k+1)/2.
@@ -162,30 +134,47 @@ TEST_F(AutopilotRun, WinsTheLevelKillingEveryPlannedEnemyAfterSpendingThePurseCh
     cheapestLeft = std::min(cheapestLeft, u.base * (k + 1));
   }
   EXPECT_GT(bought, 0);
-  // It bought until nothing was affordable, and the fight's coins and the reward came on top.
   EXPECT_LT(kStartPurse - spent, cheapestLeft) << "levels bought: " << bought;
   EXPECT_GT(purse, kStartPurse - spent);
 }
 
-TEST_F(AutopilotRun, TheSameSeedPlaysTheSameLevelToTheSameState) {
-  ASSERT_EQ(second->exitCode, 0) << second->output;
-  const std::vector<std::string> a = LevelLines(first->output), b = LevelLines(second->output);
-  ASSERT_EQ(a.size(), 1u) << first->output;
-  ASSERT_EQ(b.size(), 1u) << second->output;
-  EXPECT_EQ(WithoutTimings(a[0]), WithoutTimings(b[0]));
-  EXPECT_NE(StateOf(first->output), "") << first->output;
-  EXPECT_EQ(StateOf(first->output), StateOf(second->output));
-  EXPECT_EQ(FramesOf(first->output), FramesOf(second->output));
-}
-
-TEST_F(AutopilotRun, ItsRecordingReplaysTheLevelToTheSameState) {
-  ASSERT_EQ(replay->exitCode, 0) << replay->output;
-  const std::string recording = Read(*dir / "run.txt");
-  EXPECT_NE(recording.find(" touch-down 1 "), std::string::npos) << "the autopilot's touches are recorded";
-  const std::vector<std::string> a = LevelLines(first->output), r = LevelLines(replay->output);
-  ASSERT_EQ(r.size(), 1u) << replay->output;
-  EXPECT_EQ(WithoutTimings(r[0]), WithoutTimings(a[0]));
-  EXPECT_EQ(StateOf(replay->output), StateOf(first->output));
+// One test, since each binary run of the debug build takes a while: two autopilot runs side by
+// side, then the replay of the first one's recording.
+TEST_F(AutopilotRun, WinsALevelHeadlessThatTheSameSeedRepeatsAndItsRecordingReplays) {
+  const std::string recording = (dir / "run.txt").string();
+  auto a = std::async(std::launch::async,
+                      [&] { return Play("a", "--autopilot --levels 1 --record " + recording); });
+  auto b = std::async(std::launch::async, [&] { return Play("b", "--autopilot --levels 1"); });
+  const RunResult first = a.get(), second = b.get();
+  {
+    SCOPED_TRACE("the level is won");
+    ExpectWonAfterShopping(first, SavePath("a"));
+  }
+  const std::vector<std::string> lines = LevelLines(first.output);
+  ASSERT_EQ(lines.size(), 1u) << first.output;
+  {
+    SCOPED_TRACE("the same seed plays the same level to the same state");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const std::vector<std::string> again = LevelLines(second.output);
+    ASSERT_EQ(again.size(), 1u) << second.output;
+    EXPECT_EQ(WithoutTimings(again[0]), WithoutTimings(lines[0]));
+    EXPECT_NE(StateOf(first.output), "") << first.output;
+    EXPECT_EQ(StateOf(second.output), StateOf(first.output));
+    EXPECT_EQ(FramesOf(second.output), FramesOf(first.output));
+  }
+  {
+    SCOPED_TRACE("the recording replays the level to the same state");
+    EXPECT_NE(Read(recording).find(" touch-down 7001 "), std::string::npos)
+        << "the autopilot's touches are recorded";
+    // As many frames as the recorded run: the replay must end where that one ended.
+    const RunResult replay =
+        Play("replay", "--input " + recording + " --frames " + std::to_string(FramesOf(first.output)));
+    ASSERT_EQ(replay.exitCode, 0) << replay.output;
+    const std::vector<std::string> replayed = LevelLines(replay.output);
+    ASSERT_EQ(replayed.size(), 1u) << replay.output;
+    EXPECT_EQ(WithoutTimings(replayed[0]), WithoutTimings(lines[0]));
+    EXPECT_EQ(StateOf(replay.output), StateOf(first.output));
+  }
 }
 
 }  // namespace
