@@ -15,6 +15,7 @@
 #include "engine/animation/SkinnedMeshRenderer.h"
 #include "engine/core/Node.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/slicing/SliceWorkers.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/graphics/Text.h"
 #include "game/LevelFixture.h"
@@ -202,6 +203,28 @@ TEST_F(Fight, ABossLeftAloneFellsTheForgeOnceTheEnemiesCelebrateAndRetryReloadsT
   EXPECT_FALSE(Waves().isOngoing);
   EXPECT_EQ(Named("Level Banner Text").GetComponent<engine::Text>()->text, "LEVEL 1");
   EXPECT_EQ(deaths, 1) << "the fall is not raised again";
+}
+
+// The groups cleared while the boss's cut is still on a worker and its blow on the Forge still
+// winding up: neither lands, and nothing of the boss is left.
+TEST_F(Fight, GroupsClearedDuringACutAndAWindUpLeaveNoKillNoBlowAndNoEnemy) {
+  LoadWithABossWave();
+  engine::SliceWorkers::Of(t.world()).SetAsynchronous(true);
+  TapOn(Named("Fight Button"));
+  Enemy* boss = NearestLiveEnemy();
+  ASSERT_NE(boss, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return boss->isNextToForge; }, 10));
+  Frames(95);  // the first blow winds up 1.5 s after arrival and lands 0.5 s later
+  ASSERT_TRUE(boss->hitCoroutine->running()) << "the blow is winding up";
+  const int forgeLife = Forge::Instance().currentLife;
+  const int purse = prefs->GetInt("CoinsAmount");
+  boss->Hit(boss->currentLife);
+  Waves().IdlePhaseStarting();
+  Frames(120);
+  EXPECT_EQ(Forge::Instance().currentLife, forgeLife);
+  EXPECT_EQ(kills, 0);
+  EXPECT_EQ(prefs->GetInt("CoinsAmount"), purse);
+  EXPECT_TRUE(t.world().FindAllActive<Enemy>().empty());
 }
 
 }  // namespace
