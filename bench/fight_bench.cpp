@@ -343,6 +343,7 @@ void BM_FiftyLevels(benchmark::State& state) {
       WaveManager& waves = WaveManager::Instance();
       waves.useFakeAmountOfWaves = true;  // one wave: the level's boss
       waves.fakeAmountOfWaves = 1;
+      const engine::Handle<engine::Node> scene(&waves.node());  // gone once the scene reloads
       const int before = level.results();
       level.TapOn("Fight Button");
       for (int f = 0; f < kCapFrames && level.results() == before; ++f) {
@@ -350,18 +351,17 @@ void BM_FiftyLevels(benchmark::State& state) {
         frames.ms.push_back(level.Step());
       }
       level.LiftThumb();
-      const bool won = level.wins > 0 && level.results() > before && level.losses == 0;
+      const bool won = level.wins > 0;
       timeouts += level.results() == before;
       // The end-of-level panel slides in; its button reloads the scene.
       for (int f = 0; f < kFps; ++f) frames.ms.push_back(level.Step());
-      const bool reloaded = level.TapOn(won ? "Continue Button" : "Retry Button") ||
-                            level.TapOn("Retry Button") || level.TapOn("Continue Button");
-      if (!reloaded) {
-        state.SkipWithError("no Continue or Retry button to reload the level with");
-        return;
-      }
+      level.TapOn(won ? "Continue Button" : "Retry Button");
       level.wins = level.losses = 0;
       for (int f = 0; f < 2; ++f) frames.ms.push_back(level.Step());
+      if (scene.Get()) {
+        state.SkipWithError("the end-of-level panel's button did not reload the level");
+        return;
+      }
       nodes.push_back(static_cast<double>(level.Nodes()));
       resident.push_back(ResidentMegabytes());
     }
