@@ -120,7 +120,9 @@ class Level {
   Level(const Level&) = delete;
   Level& operator=(const Level&) = delete;
 
-  bool loaded() { return m_loaded && PlayerController::Instance() && m_engine.world().FindFirstActive<WaveManager>(); }
+  bool loaded() {
+    return m_loaded && PlayerController::Instance() && m_engine.world().FindFirstActive<WaveManager>();
+  }
   engine::World& world() { return m_engine.world(); }
   int results() const { return wins + losses; }
 
@@ -172,7 +174,8 @@ class Level {
       if (d.SqrLength() < best) best = d.SqrLength(), way = d;
     }
     const Vec2 flat{way.x, way.z};
-    Touch(engine::InputEvent::Type::PointerMove, flat.SqrLength() > 1e-6f ? kCentre + flat.Normalized() * kPush : kCentre);
+    Touch(engine::InputEvent::Type::PointerMove,
+          flat.SqrLength() > 1e-6f ? kCentre + flat.Normalized() * kPush : kCentre);
   }
   void LiftThumb() {
     if (!m_thumbDown) return;
@@ -281,16 +284,22 @@ void Fight(benchmark::State& state, bool forgeHolds) {
 void BM_Fight(benchmark::State& state) {
   Fight(state, false);
 }
-BENCHMARK(BM_Fight)->Arg(1)->Arg(10)->Arg(30)->Arg(100)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// One whole fight per case, timed by its frames alone.
+void Once(benchmark::internal::Benchmark* b) {
+  b->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+}
+void Levels(benchmark::internal::Benchmark* b) {
+  for (int level : {1, 10, 30, 100}) b->Arg(level);
+  Once(b);
+}
+BENCHMARK(BM_Fight)->Apply(Levels);
 
 // The same with the Forge's life raised out of reach, so that every planned wave drops and the
 // crowd at the Forge grows while the player cuts: the fight to its win or the 120 s cap.
 void BM_FightForgeHolds(benchmark::State& state) {
   Fight(state, true);
 }
-BENCHMARK(BM_FightForgeHolds)
-    ->Arg(1)->Arg(10)->Arg(30)->Arg(100)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FightForgeHolds)->Apply(Levels);
 
 void BM_MarchingEnemies(benchmark::State& state) {
   const int wavesAtOnce = static_cast<int>(state.range(0));
@@ -323,9 +332,7 @@ void BM_MarchingEnemies(benchmark::State& state) {
     state.counters["us_per_enemy"] = live ? frames.Mean() * 1000.0 / live : 0;
   }
 }
-BENCHMARK(BM_MarchingEnemies)
-    ->Arg(1)->Arg(2)->Arg(4)->Arg(8)
-    ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MarchingEnemies)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Apply(Once);
 
 void BM_FiftyLevels(benchmark::State& state) {
   constexpr int kLevels = 50;
@@ -377,7 +384,7 @@ void BM_FiftyLevels(benchmark::State& state) {
     state.counters["mean_ms"] = frames.Mean();
   }
 }
-BENCHMARK(BM_FiftyLevels)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyLevels)->Apply(Once);
 
 }  // namespace
 

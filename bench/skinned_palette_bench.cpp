@@ -34,7 +34,8 @@ void BM_HumanoidRagdollPalette(benchmark::State& state) {
   engine::Node& enemy = world.Adopt(std::move(tree));
   enemy.SetParent(&pool);
   engine.Step(1.0 / 60.0);
-  const std::vector<engine::SkinnedMeshRenderer*> renderers = enemy.GetComponent<artkit::ArtModel>()->Renderers();
+  const std::vector<engine::SkinnedMeshRenderer*> renderers =
+      enemy.GetComponent<artkit::ArtModel>()->Renderers();
   std::vector<engine::Mat4> palette;
   for (auto _ : state) {
     palette.clear();

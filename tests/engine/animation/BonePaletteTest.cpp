@@ -42,7 +42,8 @@ class BonePalette : public AnimationTest {
     for (std::size_t i = 0; i < bones.size(); ++i) {
       handles.emplace_back(bones[i]);
       const float f = static_cast<float>(i);
-      mesh.bindPoses.push_back(Mat4::TRS({f * 0.1f, -1, 0}, Quat::Euler({0, 9 * f, 0}), {1, 1.0f + 0.1f * f, 1}));
+      mesh.bindPoses.push_back(
+          Mat4::TRS({f * 0.1f, -1, 0}, Quat::Euler({0, 9 * f, 0}), {1, 1.0f + 0.1f * f, 1}));
     }
     r.SetBones(handles);
     r.SetMesh(mesh);
@@ -61,7 +62,8 @@ class BonePalette : public AnimationTest {
         out.push_back(missing);
         continue;
       }
-      out.push_back(Mat4::LocalToWorld(bone->transform()) * r.sharedMesh()->bindPoses[static_cast<std::size_t>(i)]);
+      out.push_back(Mat4::LocalToWorld(bone->transform()) *
+                    r.sharedMesh()->bindPoses[static_cast<std::size_t>(i)]);
     }
     out.push_back(Mat4::LocalToWorld(r.transform()));
     return out;
@@ -111,7 +113,8 @@ TEST_F(BonePalette, ABranchingSkeletonListedOutOfOrderWithSharedAndMissingBonesM
   Node& legL = Bone("LegL", &pelvis, 9);
   Node& footL = Bone("FootL", &legL, 10);
   Node& gone = Bone("Gone", &pelvis, 11);
-  auto& r = Skin(model, {&handR, &skull, &footL, &gone, &torso, &armL, &handL, &pelvis, &armR, &legL, &skull});
+  auto& r =
+      Skin(model, {&handR, &skull, &footL, &gone, &torso, &armL, &handL, &pelvis, &armR, &legL, &skull});
   test.world().DestroyImmediate(gone);
   ExpectPaletteOf(r, "branching");
 }
