@@ -147,7 +147,7 @@ TEST_F(Fight, ABossCutByTheHammerWinsTheLevelOncePaysItAndContinueLoadsTheNext) 
   Enemy* boss = NearestLiveEnemy();
   ASSERT_NE(boss, nullptr);
   ASSERT_TRUE(boss->IsBoss());
-  // At level 0 the boss has 3 × 5 = 15 life and the hammer strikes for 1 whenever it sweeps it.
+  // At level 0 the boss has 1 × 5 = 5 life and the hammer strikes for 1 whenever it sweeps it.
   ASSERT_TRUE(SteerUntil([&] { return Beside(*boss); }, [&] { return wins > 0; }, 60))
       << "the boss still has " << boss->currentLife << " life; the player is at " << PlayerAt().ToString();
   Frames(60);  // both halves fall; a late hit or a second half must not count again
@@ -173,12 +173,13 @@ TEST_F(Fight, ABossCutByTheHammerWinsTheLevelOncePaysItAndContinueLoadsTheNext) 
 
 TEST_F(Fight, ABossLeftAloneFellsTheForgeOnceTheEnemiesCelebrateAndRetryReloadsTheSameLevel) {
   LoadWithABossWave();
+  Forge::Instance().totalLife = 100;  // a weaker Forge, as the level's file could make it
   TapOn(Named("Fight Button"));
   // Away from the Forge, out of the hammer's reach of anything that comes to it.
   ASSERT_FALSE(SteerUntil([] { return Vec3{0, 0, -30}; }, [] { return false; }, 2.5));
   Enemy* boss = NearestLiveEnemy();
   ASSERT_NE(boss, nullptr);
-  // The boss strikes for (1 + 3) × 4 = 16 every 1.5 s once at the Forge: 7 blows fell its 100.
+  // The boss strikes for (1 + 3) × 4 = 16 every 1.5 s once at the Forge: 7 blows fell 100.
   ASSERT_TRUE(WaitUntil([&] { return losses > 0; }, 30)) << "the Forge has " << Forge::Instance().currentLife;
   Frames(150);
 
