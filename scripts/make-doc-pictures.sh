@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the pictures in docs/images from scripted input (docs/images/scripts), each from a save
 # of its own made here, offscreen: the level at frame 60, the player running, and the shop after a
-# purchase with the size card maxed, in landscape and portrait; and, from the slicing tests, two
+# purchase with the size card maxed, in landscape and portrait, a fight in both; and, from the slicing tests, two
 # characters cut in two (cut.png, cut-portrait.png). Needs a release build of the game and the
 # debug build of the tests:
 #   cmake --preset release && cmake --build --preset release --target spinforge
@@ -40,4 +40,12 @@ env -u DISPLAY "$game" --input "$scripts/shop.txt" --frames 130 --screenshot doc
 # shellcheck disable=SC2086
 env -u DISPLAY "$game" --input "$scripts/shop-portrait.txt" --frames 130 --width 720 --height 1280 \
   --screenshot docs/images/shop-portrait.png --prefs "$(save portrait $maxed)"
+# A fight at level 3 with a few upgrades bought: the first wave reaching the player by the Forge.
+fighter="CoinsAmount=35 DamageLevel=2 SizeLevel=4 SpinSpeedLevel=2 CurrentLevel=2"
+# shellcheck disable=SC2086
+env -u DISPLAY "$game" --input "$scripts/fight.txt" --frames 345 --screenshot docs/images/fight.png \
+  --prefs "$(save fight $fighter)"
+# shellcheck disable=SC2086
+env -u DISPLAY "$game" --input "$scripts/fight-portrait.txt" --frames 360 --width 720 --height 1280 \
+  --screenshot docs/images/fight-portrait.png --prefs "$(save fight-portrait $fighter)"
 SPINFORGE_PICTURES_DIR=docs/images env -u DISPLAY build/dev/tests/test_engine_slicing --gtest_filter='CutPicture.*' >/dev/null

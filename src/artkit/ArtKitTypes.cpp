@@ -31,6 +31,8 @@ void RegisterArtKitTypes() {
       .property("difficulty", &ArtModel::difficulty)(FieldKind(), Authored(), Range(-1, 3),
                                                      Help("enemy difficulty 0..3; -1 the player"))
       .property("ragdoll", &ArtModel::ragdoll)(FieldKind(), Authored())
+      .property("ragdollSwitchedOff", &ArtModel::ragdollSwitchedOff)(
+          FieldKind(), Authored(), Help("ragdoll: colliders off, bodies kinematic, until switched on"))
       .property("withHammer", &ArtModel::withHammer)(FieldKind(), Authored())
       .property("attachToBone", &ArtModel::attachToBone)(FieldKind(), Authored(),
                                                          Help("bone name, e.g. WeaponSocket"))

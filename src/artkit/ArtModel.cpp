@@ -1,5 +1,7 @@
 #include "artkit/ArtModel.h"
 
+#include "engine/physics/Collider.h"
+
 #include <algorithm>
 
 #include "artkit/Character.h"
@@ -12,6 +14,7 @@
 #include "engine/animation/Skeleton.h"
 #include "engine/animation/SkinnedMeshRenderer.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/rendering/MeshRenderer.h"
@@ -134,6 +137,14 @@ bool ArtModel::Build() {
                         i);
   } else if (model == "Blood") {
     Effects::Blood(art->AddComponent<engine::ParticleSystem>());
+  }
+  if (ragdoll && ragdollSwitchedOff) {
+    // Before the tree joins the world: switched off now, the parts are never registered.
+    for (auto* collider : art->GetComponentsInChildren<engine::Collider>(true)) collider->SetEnabled(false);
+    for (auto* body : art->GetComponentsInChildren<engine::Rigidbody>(true)) {
+      body->SetIsKinematic(true);
+      body->SetUseGravity(false);
+    }
   }
   node().AddChild(std::move(art));
   return true;

@@ -45,7 +45,11 @@ class ArtModel final : public engine::Component {
   // Enemy difficulty 0..3 (NORMAL..BOSS): a humanoid's clothing colour. -1 (default): the player's
   // clothing and controller for a Humanoid; monsters ignore it (they keep their hide).
   int difficulty = -1;
-  bool ragdoll = false;      // characters: build the skeleton as a humanoid ragdoll (for enemies)
+  bool ragdoll = false;  // characters: build the skeleton as a humanoid ragdoll (for enemies)
+  // With ragdoll: the ragdoll starts as a living enemy keeps it, its colliders switched off and its
+  // bodies kinematic without gravity, so a new enemy never enters the physics world only to be
+  // taken out again in the same frame (an enemy switches its ragdoll on when it dies).
+  bool ragdollSwitchedOff = false;
   bool withHammer = false;   // characters: hang the hammer mesh in the right hand's weapon socket
   std::string attachToBone;  // see above; empty: stay where authored
   // Trees and rocks: a static collider of their own shape on the art node, so bodies (a ragdoll

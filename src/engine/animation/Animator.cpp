@@ -500,12 +500,20 @@ void Animator::ApplyPose() {
   if (!m_bound) BindBones();
   const std::size_t n = m_bones.size();
   if (n == 0) return;
-  std::vector<Quat> rot(n);
-  std::vector<Vec3> pos(n);
-  std::vector<char> hasRot(n, 0), hasPos(n, 0);
-  std::vector<Quat> layerRot[2] = {std::vector<Quat>(n), std::vector<Quat>(n)};
-  std::vector<Vec3> layerPos[2] = {std::vector<Vec3>(n), std::vector<Vec3>(n)};
-  std::vector<char> layerHasRot[2], layerHasPos[2];
+  // Scratch kept between calls (a crowd's animators each pose every frame): a value is read only
+  // where its flag is set this call, so only the flags are reset.
+  struct Scratch {
+    std::vector<Quat> rot, layerRot[2];
+    std::vector<Vec3> pos, layerPos[2];
+    std::vector<char> hasRot, hasPos, layerHasRot[2], layerHasPos[2];
+  };
+  thread_local Scratch scratch;
+  auto& [rot, layerRot, pos, layerPos, hasRot, hasPos, layerHasRot, layerHasPos] = scratch;
+  rot.resize(n);
+  pos.resize(n);
+  hasRot.assign(n, 0);
+  hasPos.assign(n, 0);
+  for (int k = 0; k < 2; ++k) layerRot[k].resize(n), layerPos[k].resize(n);
 
   for (std::size_t li = 0; li < m_layers.size(); ++li) {
     const Layer& layer = m_layers[li];

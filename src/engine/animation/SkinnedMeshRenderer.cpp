@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/animation/WorldMatrixScratch.h"
 #include "engine/core/Log.h"
 #include "engine/rendering/MeshRenderer.h"
 
@@ -242,6 +243,9 @@ int SkinnedMeshRenderer::boneCount() const {
 }
 
 void SkinnedMeshRenderer::AppendBoneMatrices(std::vector<Mat4>& out) const {
+  // Each node on the bones' paths is composed once, whatever order the bones come in.
+  thread_local WorldMatrixScratch world;
+  world.Clear();
   const int count = boneCount();
   for (int i = 0; i < count; ++i) {
     Node* bone = m_bones[i].Get();
@@ -251,9 +255,9 @@ void SkinnedMeshRenderer::AppendBoneMatrices(std::vector<Mat4>& out) const {
       out.push_back(missing);
       continue;
     }
-    out.push_back(Mat4::LocalToWorld(bone->transform()) * m_mesh->bindPoses[i]);
+    out.push_back(world.Of(bone->transform()) * m_mesh->bindPoses[i]);
   }
-  out.push_back(Mat4::LocalToWorld(transform()));
+  out.push_back(world.Of(transform()));
 }
 
 Bounds SkinnedMeshRenderer::BoundsFromPalette(const Mat4* palette) const {

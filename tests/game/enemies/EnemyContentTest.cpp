@@ -5,7 +5,10 @@
 
 #include "EnemyFixture.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/slicing/SliceWorkers.h"
 #include "engine/slicing/SlicingTypes.h"
+#include "game/enemies/EnemySlicer.h"
+#include "support/CaseName.h"
 
 namespace enemy_test {
 namespace {
@@ -43,6 +46,59 @@ TEST_F(EnemyContent, TheTemplateMakesAnEnemyThatWalksToTheForgeAndCanBeCut) {
   enemy.Hit(enemy.currentLife);
   EXPECT_TRUE(n.GetComponent<engine::Sliceable>()->sliceInProgress()) << "the knife's cut was taken";
 }
+
+// The level's own enemy templates: each makes an enemy in its kind's shape, which walks to the
+// Forge, is cut in two by its lethal blow, and counts as one kill and one coin.
+struct TemplateCase {
+  const char* name;
+  const char* file;
+  EnemyType type;
+  EnemyDifficulty difficulty;
+};
+
+class LevelEnemyTemplate : public EnemyContent, public ::testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(LevelEnemyTemplate, WalksToTheForgeAndItsCutCountsOnce) {
+  const TemplateCase& c = GetParam();
+  engine::SliceWorkers::Of(t.world()).SetAsynchronous(false);
+  std::vector<engine::content::ContentError> errors;
+  auto enemyTemplate = engine::content::ContentLoader::Shared().LoadTemplate(c.file, &errors);
+  for (const auto& e : errors) ADD_FAILURE() << e.ToString();
+  ASSERT_NE(enemyTemplate, nullptr);
+  const int purse = prefs->GetInt("CoinsAmount");
+
+  Node& n = t.world().Instantiate(*enemyTemplate);
+  Enemy& enemy = *n.GetComponent<Enemy>();
+  enemy.Init(c.difficulty);
+  enemy.SetPosition({0, 0, 20});
+  EXPECT_EQ(enemy.enemyType, c.type);
+  EXPECT_FALSE(enemy.ragdollRigidbodies.empty());
+  ASSERT_NE(enemy.rightHandTransform.Get(), nullptr);
+  ASSERT_TRUE(Until([&] { return enemy.isNextToForge; }, 6)) << At(enemy).ToString();
+
+  enemy.Hit(enemy.currentLife);
+  ASSERT_TRUE(Until([&] { return enemy.isDead; }, 1));
+  Seconds(1);
+  int halves = 0;
+  for (Enemy* e : t.world().FindAllActive<Enemy>()) halves += e->isDead;
+  EXPECT_EQ(halves, 2) << "both halves are ragdolls";
+  EXPECT_EQ(kills, 1);
+  EXPECT_EQ(prefs->GetInt("CoinsAmount"), purse + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Level, LevelEnemyTemplate,
+    ::testing::Values(TemplateCase{"Humanoid", "templates/enemies/Humanoid.template.json",
+                                   EnemyType::HUMANOID, EnemyDifficulty::HARD},
+                      TemplateCase{"HumanoidBoss", "templates/enemies/Humanoid.template.json",
+                                   EnemyType::HUMANOID, EnemyDifficulty::BOSS},
+                      TemplateCase{"Brute", "templates/enemies/Brute.template.json", EnemyType::MONSTER,
+                                   EnemyDifficulty::MEDIUM},
+                      TemplateCase{"Runner", "templates/enemies/Runner.template.json", EnemyType::MONSTER,
+                                   EnemyDifficulty::NORMAL},
+                      TemplateCase{"MonsterBoss", "templates/enemies/Boss.template.json", EnemyType::MONSTER,
+                                   EnemyDifficulty::BOSS}),
+    testing_support::NamedBy<&TemplateCase::name>());
 
 }  // namespace
 }  // namespace enemy_test

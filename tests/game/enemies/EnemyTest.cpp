@@ -204,7 +204,7 @@ TEST_F(EnemyFight, StopsInTheZoneAndStrikesEveryOneAndAHalfSecondsAfterAWindUp) 
   std::vector<float> lands;
   float elapsed = 0;
   int life = TheForge().currentLife;
-  ASSERT_EQ(life, 100);
+  ASSERT_EQ(life, TheForge().totalLife);
   while (elapsed < 4.9f) {
     t.Step();
     elapsed += kFrame;
@@ -225,7 +225,7 @@ TEST_F(EnemyFight, StrikesForItsOwnDamage) {
   SetInt("CurrentLevel", 10);
   ASSERT_EQ(Arrived({.difficulty = Difficulty::HARD}).damage, 3);
   Seconds(2.1);
-  EXPECT_EQ(TheForge().currentLife, 100 - 3);
+  EXPECT_EQ(TheForge().currentLife, TheForge().totalLife - 3);
 }
 
 TEST_F(EnemyFight, KilledDuringTheWindUpItNeverLandsTheBlow) {
@@ -235,7 +235,7 @@ TEST_F(EnemyFight, KilledDuringTheWindUpItNeverLandsTheBlow) {
   ASSERT_TRUE(UntilCut(enemy));
   ASSERT_TRUE(enemy.isDead);
   Seconds(2);
-  EXPECT_EQ(TheForge().currentLife, 100);
+  EXPECT_EQ(TheForge().currentLife, TheForge().totalLife);
 }
 
 TEST_F(EnemyFight, LeavingTheZoneSendsItBackToWalking) {
@@ -261,7 +261,8 @@ TEST_F(EnemyFight, ShowsAHitEffectOnTheBodyWhenHitAndAtTheHandWhenItStrikes) {
   ASSERT_EQ(shown().size(), 1u);
   EXPECT_TRUE(engine::NearlyEqual(shown()[0], At(enemy) + Vec3(0, 1.025f, 0))) << shown()[0].ToString();
 
-  ASSERT_TRUE(Until([&] { return TheForge().currentLife < 100; }, 4)) << "a blow after the stagger";
+  ASSERT_TRUE(Until([&] { return TheForge().currentLife < TheForge().totalLife; }, 4))
+      << "a blow after the stagger";
   ASSERT_EQ(shown().size(), 1u) << "the body's flash has gone back to the pool";
   EXPECT_TRUE(engine::NearlyEqual(shown()[0], enemy.rightHandTransform->transform().position()))
       << shown()[0].ToString();
