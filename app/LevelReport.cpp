@@ -65,8 +65,9 @@ void LevelReport::OnResult(bool won) {
   if (m_pending) return;  // one result per frame is one level
   Level l;
   l.won = won;
-  // A result without a fight start (raised by other means) is still a level; a win has not been
-  // paid yet here, as this listener was registered before any scene's.
+  // A result without a fight start (raised by other means) is still a level, numbered as the store
+  // reads now (the first scene's handlers run before this listener, so a win there has already
+  // advanced it: the fight's start is the reliable moment).
   l.number = m_fighting ? m_level : Stored(Datakeys::CurrentLevel) + 1;
   l.fightSeconds = m_fighting ? m_engine.clock().gameTime - m_fightStart : 0;
   m_pending = l;
