@@ -276,8 +276,12 @@ int main(int argc, char** argv) {
       LevelReport report(engine);
       engine::UiDrawList ui;
       pipeline->SetUi(&ui, &engine::UiTextures::Find);
+      // Headless, nothing is drawn, so no frame is built either (its skinning and culling were most
+      // of a headless frame); the UI's layout still runs, as taps and the HUD depend on it.
+      const bool drawing = pipeline->target() != Target::Null;
       auto draw = engine.AddPhaseCallback(engine::FramePhase::Draw, [&] {
         engine::BuildUiDrawList(ui);
+        if (!drawing) return;
         const int w = windowed ? window->drawableWidth() : options.width;
         const int h = windowed ? window->drawableHeight() : options.height;
         pipeline->Render(w, h);
