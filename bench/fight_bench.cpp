@@ -6,7 +6,7 @@
 // - BM_Fight/L: the fight at stored level L - 1 (the HUD's "LEVEL L"), to the win, the loss or
 //   120 game seconds: mean, p99 and longest frame, the longest frame in which a wave dropped (its
 //   groups made, the pools' takes, the life bars), and on average the live enemies and the moving
-//   ragdoll bodies (dynamic bodies awake).
+//   ragdoll bodies (dynamic bodies still moving).
 // - BM_FightForgeHolds/L: the same with the Forge's life out of reach: every wave drops and the
 //   crowd at the Forge grows until the win or the cap.
 // - BM_MarchingEnemies/W: W waves dropped at once (the wave manager's own path, shortened by
