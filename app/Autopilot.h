@@ -11,11 +11,10 @@
 //           of the cheapest upgrade the purse can pay, and wait until the purchase shows (the purse
 //           or the price changes; a press that shows nothing within a second is not tried again
 //           this level); then walk out until the panel has gone and tap the Fight Button;
-//   fight   steer (round the Forge's buildings, not through them) at the nearest live enemy (the hammer spins
-//   by itself near enemies),
-//           run on through it and come back (the hammer strikes what comes into its reach, so
-//           standing on an enemy would never strike it again); with none left standing, walk
-//           back to the Forge and wait there;
+//   fight   steer at the nearest live enemy, round the Forge's buildings rather than into them (the
+//           hammer spins by itself near enemies), run on through it and come back (the hammer
+//           strikes what comes into its reach, so standing on an enemy would never strike it
+//           again); with none left standing, walk back to the Forge and wait there;
 //   result  tap Continue or Retry once its panel has come to rest on screen.
 // A button is tapped only when it is active, interactable, on screen, has not moved since the last
 // frame, and is what a pointer at its centre hits first (so a button under a panel is left alone).
