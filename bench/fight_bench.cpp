@@ -96,8 +96,6 @@ class Level {
     (void)registered;
     ZelvoGames::Internal::DataBank::ResetDataBank();
     engine::Resources::UnloadAll();
-    // Cached templates hold handles to the assets just unloaded (an enemy's clothing): read anew.
-    engine::content::ContentLoader::Shared().ForgetTemplates();
     engine::PreferenceStore::SetCurrent(m_prefs.get());
     m_prefs->SetInt("CurrentLevel", storedLevel);
     engine::Resources::SetContentRoot(SPINFORGE_CONTENT_DIR);

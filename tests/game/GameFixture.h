@@ -24,8 +24,6 @@ class GameFixture : public ::testing::Test {
   GameFixture() {
     ZelvoGames::Internal::DataBank::ResetDataBank();
     engine::Resources::UnloadAll();
-    // Cached templates hold handles to the assets just unloaded (an enemy's clothing): read anew.
-    engine::content::ContentLoader::Shared().ForgetTemplates();
     ZelvoGames::Internal::DataBank::RegisterDataBankTypes();
     ZelvoGames::Internal::Utilities::RegisterUtilitiesTypes();
     RegisterGameTypes();

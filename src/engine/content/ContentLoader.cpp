@@ -45,7 +45,8 @@ void ContentLoader::RegisterResourceLoader(FolderFailed onFailed) {
                std::vector<std::string>(errors.begin() + static_cast<std::ptrdiff_t>(before), errors.end()));
     return assets;
   };
-  Resources::RegisterLoader("content-assets", std::move(load));
+  // Cached templates hold handles to the folders' assets: read anew after an unload.
+  Resources::RegisterLoader("content-assets", std::move(load), [] { Shared().ForgetTemplates(); });
 }
 
 ContentLoader::ContentLoader(std::filesystem::path root) : ContentLoader(Mode::Check, std::move(root)) {}

@@ -13,9 +13,15 @@ struct Folder {
   std::vector<std::string> errors;
 };
 
+struct RegisteredLoader {
+  std::string name;
+  Resources::Loader load;
+  std::function<void()> onUnload;
+};
+
 struct ResourceState {
   std::filesystem::path root;
-  std::vector<std::pair<std::string, Resources::Loader>> loaders;
+  std::vector<RegisteredLoader> loaders;
   std::map<std::string, Folder, std::less<>> folders;
 };
 
@@ -40,14 +46,15 @@ std::filesystem::path Resources::ContentRoot() {
   return "content";
 }
 
-void Resources::RegisterLoader(std::string name, Loader loader) {
+void Resources::RegisterLoader(std::string name, Loader loader, std::function<void()> onUnload) {
   auto& loaders = State().loaders;
-  for (auto& [n, l] : loaders)
-    if (n == name) {
-      l = std::move(loader);
+  for (auto& l : loaders)
+    if (l.name == name) {
+      l.load = std::move(loader);
+      l.onUnload = std::move(onUnload);
       return;
     }
-  loaders.emplace_back(std::move(name), std::move(loader));
+  loaders.push_back({std::move(name), std::move(loader), std::move(onUnload)});
 }
 
 std::vector<Asset*> Resources::LoadAll(std::string_view folder) {
@@ -59,8 +66,8 @@ std::vector<Asset*> Resources::LoadAll(std::string_view folder) {
     if (!std::filesystem::is_directory(dir)) {
       loaded.errors.push_back(dir.string() + ": resource folder not found (check the content directory)");
     } else {
-      for (auto& [name, loader] : s.loaders) {
-        auto assets = loader(dir, loaded.errors);
+      for (auto& l : s.loaders) {
+        auto assets = l.load(dir, loaded.errors);
         for (auto& a : assets) loaded.assets.push_back(std::move(a));
       }
     }
@@ -80,6 +87,8 @@ std::vector<std::string> Resources::Errors(std::string_view folder) {
 }
 
 void Resources::UnloadAll() {
+  for (auto& l : State().loaders)
+    if (l.onUnload) l.onUnload();
   State().folders.clear();
 }
 

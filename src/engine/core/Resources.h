@@ -31,8 +31,9 @@ class Resources {
   static std::filesystem::path ContentRoot();
 
   // Loaders are tried on every folder, in registration order; registering the same name again
-  // replaces the earlier loader.
-  static void RegisterLoader(std::string name, Loader loader);
+  // replaces the earlier loader. onUnload, when given, runs in UnloadAll before the assets go, so a
+  // loader that keeps anything pointing at them (cached templates) can let go of it.
+  static void RegisterLoader(std::string name, Loader loader, std::function<void()> onUnload = {});
 
   static std::vector<Asset*> LoadAll(std::string_view folder);
   template <class T>

@@ -28,7 +28,8 @@ TEST(ContentCheckTest, CleanContentPassesAndNothingIsEnabled) {
   EXPECT_EQ(result.checkedFiles,
             (std::vector<std::string>{"data/more/extra.json", "data/stash.json", "scenes.json",
                                       "scenes/Main.scene.json", "scenes/Second.scene.json",
-                                      "templates/Hit.template.json", "templates/Spark.template.json"}));
+                                      "templates/Hit.template.json", "templates/Keeper.template.json",
+                                      "templates/Spark.template.json"}));
   EXPECT_EQ(result.skippedFiles, (std::vector<std::string>{"data/legacy.json"}));
   EXPECT_EQ(Stash::s_enabledTotal, enabledBefore) << "a check must not enable assets";
 }

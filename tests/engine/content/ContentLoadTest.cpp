@@ -166,6 +166,23 @@ TEST_F(ContentLoadTest, TemplateFieldsShareOneCachedTreeOutsideAnyWorld) {
   EXPECT_EQ(copy.Find("Body/Arm")->GetComponent<Gadget>()->count, 1);
 }
 
+// Unloading the resources also drops the cached templates that point at their assets: a template
+// read afterwards holds the folder's new objects, never a handle to the old ones.
+TEST_F(ContentLoadTest, ATemplateReadAfterTheResourcesAreUnloadedHoldsTheirNewAssets) {
+  auto first = loader().LoadTemplate("templates/Keeper.template.json");
+  ASSERT_TRUE(first);
+  ASSERT_NE(first->GetComponent<Gadget>()->stash.Get(), nullptr);
+  EXPECT_EQ(first->GetComponent<Gadget>()->stash.Get(), StashNamed("Coins"));
+
+  engine::Resources::UnloadAll();
+  auto again = loader().LoadTemplate("templates/Keeper.template.json");
+  ASSERT_TRUE(again);
+  EXPECT_NE(again, first) << "read anew";
+  Stash* coins = again->GetComponent<Gadget>()->stash.Get();
+  ASSERT_NE(coins, nullptr) << "the old template's asset is gone; the new one has the reloaded one";
+  EXPECT_EQ(coins, StashNamed("Coins"));
+}
+
 TEST_F(ContentLoadTest, AssetFoldersLoadThroughResourcesEnabledOnce) {
   std::vector<std::string> names;
   for (Stash* s : engine::Resources::LoadAll<Stash>("data")) names.push_back(s->name());

@@ -38,14 +38,12 @@ class ContentRootTest : public ::testing::Test {
     UseRoot(m_root);
   }
   void TearDown() override {
-    engine::Resources::UnloadAll();
-    loader().ForgetTemplates();
+    engine::Resources::UnloadAll();  // forgets the cached templates too
     engine::Resources::SetContentRoot({});
   }
 
   void UseRoot(const std::filesystem::path& root) {
     engine::Resources::UnloadAll();
-    engine::content::ContentLoader::Shared().ForgetTemplates();
     engine::Resources::SetContentRoot(root);
   }
   engine::content::ContentLoader& loader() { return engine::content::ContentLoader::Shared(); }
